@@ -1,0 +1,65 @@
+#pragma once
+// engine::Texture: a 2D picture held on the CPU (headless-safe), drawn by the GL backend.
+//
+// Usage:
+//   auto tex = engine::Texture::FromPixels(w, h, rgba);        // rgba: w*h*4 bytes, top row first
+//   auto atlas = std::make_shared<engine::Texture>(512, 512, engine::TextureFormat::Alpha8);
+//   atlas->pixels()[...] = 255; atlas->Apply();                  // edit, then Apply() to re-upload
+//   auto icon = engine::Texture::LoadPng("content/sprites/x.png", &error);  // nullptr + error
+//
+// Pixel rows are stored TOP ROW FIRST (as image files are). Texture coordinates follow the
+// GL convention: uv (0,0) is the BOTTOM-LEFT corner of the picture and (1,1) the top-right.
+// Alpha8 textures sample as white with the stored alpha (glyph atlases: tint by vertex colour).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/gpu_resource.h"
+
+namespace engine {
+
+enum class TextureFormat { RGBA32, Alpha8 };
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+class Texture : public GpuResource {
+ public:
+  // A texture of the given size, every pixel transparent black (zero).
+  Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+
+  // Copies w*h*4 bytes of RGBA (top row first). Sizes <= 0 or a null pointer give nullptr.
+  static std::shared_ptr<Texture> FromPixels(int width, int height, const uint8_t* rgba);
+  // Loads a PNG/JPG/TGA file through stb_image. On failure returns nullptr and, when outError
+  // is given, a message naming the file and the reason.
+  static std::shared_ptr<Texture> LoadImage(const std::string& path, std::string* outError = nullptr);
+  // A 1x1 opaque white texture shared by everyone (the default main texture).
+  static const std::shared_ptr<Texture>& White();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+  int bytesPerPixel() const { return format_ == TextureFormat::RGBA32 ? 4 : 1; }
+
+  // Raw pixels, top row first. After writing, call Apply() so the GPU copy is refreshed.
+  std::vector<uint8_t>& pixels() { return pixels_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  void Apply() { MarkChanged(); }
+
+  // RGBA of pixel (x, y), y counted from the TOP row; out of range gives (0,0,0,0).
+  // Alpha8 textures read as (255,255,255,a).
+  uint32_t GetPixelRGBA(int x, int y) const;
+  void SetPixelRGBA(int x, int y, uint32_t rgba);  // 0xRRGGBBAA; ignored out of range
+
+  FilterMode filterMode = FilterMode::Bilinear;
+  TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+  std::string name;
+
+ private:
+  int width_;
+  int height_;
+  TextureFormat format_;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine
