@@ -1,0 +1,15 @@
+#pragma once
+// The engine core in one include.
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+#include "platform/core/game_object.h"
+#include "platform/core/guard.h"
+#include "platform/core/handle.h"
+#include "platform/core/log.h"
+#include "platform/core/message.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/core/world_system.h"
