@@ -1,16 +1,16 @@
 #pragma once
 // engine::Rect: an axis-aligned rectangle in screen pixels (or any 2D space).
-// Screen space everywhere in the engine has its origin at the BOTTOM-LEFT corner of the
-// window, x to the right and y up, in pixels (the same space as Camera::WorldToScreenPoint
-// and the input pointer).
+// Screen space everywhere in the engine has its origin at the TOP-LEFT corner of the window,
+// x to the right and y DOWN, in pixels: the space of the input pointer (platform/input),
+// Camera::WorldToScreenPoint and Renderer2D. There (x, y) is the top-left corner of the rect.
 #include <glm/vec2.hpp>
 #include <algorithm>
 
 namespace engine {
 
 struct Rect {
-  float x = 0.0f;       // left edge
-  float y = 0.0f;       // bottom edge
+  float x = 0.0f;       // left edge (smallest x)
+  float y = 0.0f;       // smallest y: the top edge in screen space
   float width = 0.0f;
   float height = 0.0f;
 

@@ -1,10 +1,14 @@
 #pragma once
 // engine::Renderer2D: the batch of screen-space 2D drawing (UI canvases, HUD, debug overlays).
 //
-// Coordinates are SCREEN PIXELS with the origin at the bottom-left of the window, y up (the
-// space of engine::Rect, Camera::WorldToScreenPoint and the pointer). Colours are straight
-// (not premultiplied) RGBA in 0..1, blended "source alpha over". Texture coordinates follow
-// engine::Texture: uv (0,0) is the bottom-left of the picture. A null texture draws flat colour.
+// Coordinates are SCREEN PIXELS with the origin at the TOP-LEFT of the window, y DOWN (the
+// space of engine::Input's pointer, engine::Rect and Camera::WorldToScreenPoint). Colours are
+// straight (not premultiplied) RGBA in 0..1, blended "source alpha over".
+// Texture coordinates here are PICTURE coordinates, also y down: uv (0,0) is the top-left of
+// the picture (its first pixel row) and (1,1) its bottom-right, so a glyph at atlas pixels
+// (px, py, w, h) has uvRect (px/W, py/H, w/W, h/H), and a rect's top edge shows uvRect's top.
+// A null texture draws flat colour. A RenderTexture may be drawn like any texture (3D previews
+// on the UI); it shows upright too.
 //
 // Usage (what a canvas does each frame):
 //   // once: register a drawer; it runs every rendered frame, after all cameras, in `order`
@@ -50,7 +54,7 @@ struct Vertex2D {
 
 // A run of triangles drawn with one texture and one scissor rectangle.
 struct Batch2D {
-  const Texture* texture = nullptr;  // nullptr: flat colour
+  const TextureBase* texture = nullptr;  // nullptr: flat colour
   bool scissor = false;              // true: clip to `clip` on the GPU
   Rect clip;
   uint32_t firstIndex = 0;
@@ -66,15 +70,15 @@ class Renderer2D {
 
   // --- drawing -------------------------------------------------------------------------
   // An axis-aligned quad: `rect` in screen pixels, `uvRect` the part of the texture shown.
-  void DrawQuad(const Rect& rect, const Rect& uvRect, const Texture* texture, const glm::vec4& colour);
+  void DrawQuad(const Rect& rect, const Rect& uvRect, const TextureBase* texture, const glm::vec4& colour);
   // A flat-coloured rect.
   void FillRect(const Rect& rect, const glm::vec4& colour) { DrawQuad(rect, Rect(0, 0, 1, 1), nullptr, colour); }
-  // Any convex quad; corners and uvs in order bottom-left, bottom-right, top-right, top-left.
+  // Any convex quad; corners and uvs in order top-left, top-right, bottom-right, bottom-left.
   void DrawQuadCorners(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
-                       const Texture* texture, const glm::vec4& colour);
+                       const TextureBase* texture, const glm::vec4& colour);
   // A triangle list (3 vertices per triangle; a trailing partial triangle is ignored), for
   // radial fills and other shapes.
-  void DrawTriangles(std::span<const Vertex2D> vertices, const Texture* texture);
+  void DrawTriangles(std::span<const Vertex2D> vertices, const TextureBase* texture);
 
   // --- clipping ------------------------------------------------------------------------
   void PushClip(const Rect& rect);
@@ -113,7 +117,7 @@ class Renderer2D {
 
  private:
   void AddTriangles(const Vertex2D* verts, size_t vertexCount, const uint32_t* localIndices,
-                    size_t indexCount, const Texture* texture, bool scissor);
+                    size_t indexCount, const TextureBase* texture, bool scissor);
   glm::ivec2 screenSize_{0, 0};
   std::vector<Rect> clips_;
   std::vector<Vertex2D> vertices_;

@@ -7,8 +7,12 @@
 //   atlas->pixels()[...] = 255; atlas->Apply();                  // edit, then Apply() to re-upload
 //   auto icon = engine::Texture::LoadPng("content/sprites/x.png", &error);  // nullptr + error
 //
-// Pixel rows are stored TOP ROW FIRST (as image files are). Texture coordinates follow the
-// GL convention: uv (0,0) is the BOTTOM-LEFT corner of the picture and (1,1) the top-right.
+// Pixel rows are stored TOP ROW FIRST (as image files are).
+// Two uv conventions meet here, each where it is natural:
+//   - 3D meshes (Mesh::uv): uv (0,0) is the BOTTOM-LEFT of the picture, v up (as modelling
+//     tools and the primitives use).
+//   - 2D (Renderer2D uvRect, Sprite::rect): picture coordinates with (0,0) at the TOP-LEFT,
+//     y down, matching pixel rows and screen space.
 // Alpha8 textures sample as white with the stored alpha (glyph atlases: tint by vertex colour).
 #include <cstdint>
 #include <memory>
@@ -23,7 +27,18 @@ enum class TextureFormat { RGBA32, Alpha8 };
 enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Repeat, Clamp };
 
-class Texture : public GpuResource {
+// What a material slot or a 2D quad can sample: a Texture (pixels on the CPU) or a
+// RenderTexture (drawn by a camera on the GPU).
+class TextureBase : public GpuResource {
+ public:
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  FilterMode filterMode = FilterMode::Bilinear;
+  TextureWrapMode wrapMode = TextureWrapMode::Clamp;
+  std::string name;
+};
+
+class Texture : public TextureBase {
  public:
   // A texture of the given size, every pixel transparent black (zero).
   Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
@@ -36,8 +51,8 @@ class Texture : public GpuResource {
   // A 1x1 opaque white texture shared by everyone (the default main texture).
   static const std::shared_ptr<Texture>& White();
 
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int width() const override { return width_; }
+  int height() const override { return height_; }
   TextureFormat format() const { return format_; }
   int bytesPerPixel() const { return format_ == TextureFormat::RGBA32 ? 4 : 1; }
 
@@ -50,10 +65,6 @@ class Texture : public GpuResource {
   // Alpha8 textures read as (255,255,255,a).
   uint32_t GetPixelRGBA(int x, int y) const;
   void SetPixelRGBA(int x, int y, uint32_t rgba);  // 0xRRGGBBAA; ignored out of range
-
-  FilterMode filterMode = FilterMode::Bilinear;
-  TextureWrapMode wrapMode = TextureWrapMode::Clamp;
-  std::string name;
 
  private:
   int width_;
