@@ -1,0 +1,81 @@
+#pragma once
+// Physics layers: 32 numbered layers, a name table and a 32x32 collision matrix.
+//
+// Usage:
+//   int enemy = engine::LayerNames::NameToLayer("Enemy");       // 13, or -1 when unknown
+//   uint32_t mask = engine::LayerNames::GetMask({"Enemy", "Block"});  // (1<<13)|(1<<17)
+//   engine::LayerMatrix m;                  // everything collides with everything
+//   m.SetCollides(10, 13, false);           // symmetric
+//
+// A layer mask means "the other object's layer is in the mask": bit N set selects layer N.
+// Layer numbers outside 0..31 are rejected (NameToLayer gives -1, the matrix ignores them).
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+inline constexpr int kLayerCount = 32;
+
+// Bit mask of all layers but `Ignore_Raycast` (2): the default mask of queries.
+inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
+inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+inline constexpr uint32_t LayerBit(int layer) {
+  return (layer >= 0 && layer < kLayerCount) ? (1u << layer) : 0u;
+}
+
+// Names of the layers by number. Prefilled with the game's layer table; content may rename
+// or name the free slots. Shared by the whole process (names are static data).
+class LayerNames {
+ public:
+  // -1 when the name is unknown or empty.
+  static int NameToLayer(std::string_view name);
+  // Empty string for an unnamed or out-of-range layer.
+  static const std::string& LayerToName(int layer);
+  // OR of the bits of the named layers; unknown names add nothing.
+  static uint32_t GetMask(std::initializer_list<std::string_view> names);
+  // Renames a layer (empty name frees it). Returns false for an out-of-range layer.
+  static bool SetName(int layer, std::string name);
+  // Restores the default table.
+  static void Reset();
+};
+
+// Which layer pairs collide (and raise trigger/collision contacts). Symmetric; all pairs on
+// by default.
+class LayerMatrix {
+ public:
+  LayerMatrix() { rows_.fill(kAllLayers); }
+
+  bool Collides(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (rows_[a] >> b) & 1u;
+  }
+  void SetCollides(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+    if (collide) {
+      rows_[a] |= 1u << b;
+      rows_[b] |= 1u << a;
+    } else {
+      rows_[a] &= ~(1u << b);
+      rows_[b] &= ~(1u << a);
+    }
+  }
+  // The layers that `layer` collides with.
+  uint32_t Row(int layer) const {
+    return (layer >= 0 && layer < kLayerCount) ? rows_[layer] : 0u;
+  }
+  // Sets a whole row (and mirrors it into the columns to stay symmetric).
+  void SetRow(int layer, uint32_t mask) {
+    if (layer < 0 || layer >= kLayerCount) return;
+    for (int b = 0; b < kLayerCount; ++b) SetCollides(layer, b, (mask >> b) & 1u);
+  }
+
+ private:
+  std::array<uint32_t, kLayerCount> rows_;
+};
+
+}  // namespace engine
