@@ -1,0 +1,235 @@
+#include "app/app.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "app/demo_components.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/storage/storage_paths.h"
+
+namespace Tavik {
+namespace {
+
+// Each area's registration function goes here as the areas arrive.
+using RegisterFn = void (*)(engine::Registry&);
+constexpr RegisterFn kRegistrations[] = {
+    &RegisterDemoComponents,
+};
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    char* end = nullptr;
+    std::string s(text);
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
+    out = static_cast<T>(v);
+    return true;
+  } else {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+  }
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: game [options]\n"
+         "  --headless           run without a window (always, in headless builds)\n"
+         "  --frames N           run N frames (default 120 when --seconds is not given)\n"
+         "  --seconds S          run S seconds of real time at the fixed step\n"
+         "  --step DT            real seconds per headless frame (default 0.016667)\n"
+         "  --seed N             seed of the shared random generator (default 1)\n"
+         "  --script FILE        scripted input: a JSON list of timed pointer and key events\n"
+         "  --data-dir DIR       persistent data folder (and its settings.json)\n"
+         "  --content DIR        content folder (default: the build's content folder)\n"
+         "  --scene NAME         scene to load (default Demo)\n"
+         "  --validate-content   load every content file and print every error\n"
+         "  --help               this text\n";
+}
+
+bool ParseArgs(int argc, const char* const* argv, AppOptions& o, std::string& err) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string_view& out) {
+      if (i + 1 >= argc) {
+        err = "option " + std::string(a) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--validate-content") o.validateContent = true;
+    else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.frames) || o.frames < 0) { err = "--frames: expected a non-negative integer, got '" + std::string(v) + "'"; return false; }
+    } else if (a == "--seconds") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.seconds) || o.seconds < 0) { err = "--seconds: expected a non-negative number, got '" + std::string(v) + "'"; return false; }
+    } else if (a == "--step") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.step) || !(o.step > 0) || o.step > 1) { err = "--step: expected a number in (0, 1], got '" + std::string(v) + "'"; return false; }
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, o.seed)) { err = "--seed: expected a non-negative integer, got '" + std::string(v) + "'"; return false; }
+    } else if (a == "--script") {
+      if (!value(v)) return false;
+      o.script = v;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      if (v.empty()) { err = "--data-dir: empty path"; return false; }
+      o.dataDir = v;
+    } else if (a == "--content") {
+      if (!value(v)) return false;
+      o.contentDir = v;
+    } else if (a == "--scene") {
+      if (!value(v)) return false;
+      o.scene = v;
+    } else {
+      err = "unknown argument '" + std::string(a) + "' (see --help)";
+      return false;
+    }
+  }
+  if (o.frames >= 0 && o.seconds >= 0) {
+    err = "give --frames or --seconds, not both";
+    return false;
+  }
+  return true;
+}
+
+void RegisterAllComponents(engine::Registry& registry) {
+  for (RegisterFn fn : kRegistrations) fn(registry);
+}
+
+namespace {
+
+void ApplyStorage(const AppOptions& o) {
+  if (o.dataDir.empty()) return;
+  engine::StorageConfig c;
+  c.dataDir = o.dataDir;
+  c.settingsFile = std::filesystem::path(o.dataDir) / "settings.json";
+  engine::SetStorageConfig(c);
+  engine::KeyValueStore::ResetShared();
+}
+
+std::filesystem::path ContentRoot(const AppOptions& o) {
+  return o.contentDir.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(o.contentDir);
+}
+
+// What the demo scene did, printed at the end of a run.
+void ReportDemo(engine::World& world, std::ostream& out) {
+  for (DemoSpinner* s : world.FindObjectsOfType<DemoSpinner>(true)) {
+    out << "spinner '" << s->gameObject().path() << "': turned " << std::fixed << std::setprecision(1)
+        << s->totalDegrees << " degrees at " << s->degreesPerSecond << " deg/s\n";
+  }
+  for (DemoCounter* c : world.FindObjectsOfType<DemoCounter>(true)) {
+    out << "counter '" << c->gameObject().path() << "': started in frame " << c->startFrame << ", "
+        << c->updates << " updates, goal " << c->goal << (c->goalReached ? " reached" : " not reached");
+    if (auto* o = c->spinner.get()) out << ", watching '" << o->path() << "'";
+    out << "\n";
+  }
+  for (DemoReceiver* r : world.FindObjectsOfType<DemoReceiver>(true))
+    out << "receiver '" << r->gameObject().path() << "': " << r->calls << " call(s)\n";
+}
+
+}  // namespace
+
+int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
+  ApplyStorage(o);
+  std::string dirError;
+  const auto dataDir = engine::PersistentDataPath(&dirError);
+  if (!dirError.empty()) {
+    err << "game: " << dirError << "\n";
+    return 2;
+  }
+
+  std::unique_ptr<engine::ScriptedInput> script;
+  if (!o.script.empty()) {
+    std::string why;
+    script = engine::ScriptedInput::FromFile(o.script, &why);
+    if (!script) {
+      err << "game: bad --script: " << why << "\n";
+      return 2;
+    }
+  }
+
+  engine::Registry& registry = engine::Registry::Global();
+  RegisterAllComponents(registry);
+  engine::Content content(ContentRoot(o), registry);
+  if (!content.indexStatus().ok()) {
+    err << "game: content problems:\n" << content.indexStatus().Summary();
+    return 3;
+  }
+
+  engine::WorldOptions wo;
+  wo.fixedRealDelta = o.step;
+  wo.seed = o.seed;
+  engine::World world(wo);
+  content.InstallSceneLoader(world);
+  engine::InputState input;
+  input.SetSource(script.get());
+  auto inputHook = world.AddFrameHook(engine::FramePhase::Input, [&] {
+    input.BeginFrame({world.time().frameCount() - 1, world.time().realtimeSinceStartupAsDouble()});
+  });
+
+  // Scene loading logs its own errors; capture them so they reach `err` as well.
+  engine::Scene* scene = nullptr;
+  {
+    engine::LogCapture capture(true);
+    scene = world.LoadSceneAdditive(o.scene);
+    if (!scene) {
+      err << "game: cannot load scene '" << o.scene << "'";
+      for (const auto& e : capture.entries())
+        if (e.level == engine::LogLevel::Error) err << "\n  " << e.message;
+      err << "\n";
+      return 3;
+    }
+  }
+
+  long long frames = o.frames;
+  if (frames < 0) frames = o.seconds >= 0 ? static_cast<long long>(std::llround(o.seconds / o.step)) : 120;
+  out << "game: headless run of scene '" << scene->name() << "', " << frames << " frames at " << std::fixed
+      << std::setprecision(6) << o.step << " s, seed " << o.seed << "\n";
+  out << "data folder: " << dataDir.string() << "\n";
+  for (long long i = 0; i < frames; ++i) world.Step();
+  world.SendApplicationQuit();
+  engine::KeyValueStore::Shared().SetInt("HeadlessRuns", engine::KeyValueStore::Shared().GetInt("HeadlessRuns", 0) + 1);
+  if (!engine::KeyValueStore::Shared().Flush()) err << "game: settings not saved\n";
+
+  out << std::setprecision(3) << "frames: " << world.time().frameCount() << ", game time: " << world.time().timeAsDouble()
+      << " s, real time: " << world.time().realtimeSinceStartupAsDouble() << " s\n";
+  out << "objects: " << world.objectCount() << ", components: " << world.componentCount() << "\n";
+  if (script) out << "scripted input: " << (script->pendingCount() == 0 ? "all events played" : std::to_string(script->pendingCount()) + " events not reached") << "\n";
+  ReportDemo(world, out);
+  out << "headless runs so far: " << engine::KeyValueStore::Shared().GetInt("HeadlessRuns") << "\n";
+  return 0;
+}
+
+int ValidateContent(const AppOptions& o, std::ostream& out, std::ostream& err) {
+  engine::Registry& registry = engine::Registry::Global();
+  RegisterAllComponents(registry);
+  engine::Content content(ContentRoot(o), registry);
+  engine::ContentStatus status = content.ValidateAll();
+  for (const auto& d : status.warnings) out << "warning: " << d.ToString() << "\n";
+  for (const auto& d : status.errors) err << "error: " << d.ToString() << "\n";
+  out << "validate-content: " << content.resourceCount() << " resources in " << content.root().string() << ", "
+      << status.errors.size() << " error(s), " << status.warnings.size() << " warning(s)\n";
+  return status.ok() ? 0 : 1;
+}
+
+}  // namespace Tavik

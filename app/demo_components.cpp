@@ -1,0 +1,44 @@
+#include "app/demo_components.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/message.h"
+#include "platform/core/world.h"
+#include "platform/data/registry.h"
+
+namespace Tavik {
+
+void DemoSpinner::OnUpdate() {
+  const float dt = world().time().deltaTime();
+  const float step = degreesPerSecond * dt;
+  glm::vec3 a = glm::length(axis) > 0 ? glm::normalize(axis) : glm::vec3(0, 1, 0);
+  transform().SetLocalRotation(glm::angleAxis(glm::radians(step), a) * transform().localRotation());
+  totalDegrees += step;
+}
+
+void DemoCounter::OnStart() { startFrame = static_cast<long long>(world().time().frameCount()); }
+
+void DemoCounter::OnUpdate() {
+  ++updates;
+  if (!goalReached && updates >= goal) {
+    goalReached = true;
+    onGoal.Invoke();
+  }
+}
+
+void DemoReceiver::OnGoal() {
+  ++calls;
+  engine::Log::Info("DemoReceiver: " + message);
+}
+
+void RegisterDemoComponents(engine::Registry& registry) {
+  registry.AddComponent<DemoSpinner>("DemoSpinner");
+  registry.AddComponent<DemoCounter>("DemoCounter");
+  registry.AddComponent<DemoReceiver>("DemoReceiver");
+  engine::Methods::For<DemoReceiver>("DemoReceiver").Add("OnGoal", &DemoReceiver::OnGoal);
+}
+
+}  // namespace Tavik
