@@ -544,7 +544,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         auto* cap = static_cast<const btCapsuleShape*>(c.btShape.get());
         int up = cap->getUpAxis();
         float hh = cap->getHalfHeight();
-        btVector3 q = lp;
+        btVector3 q(0, 0, 0);  // nearest point of the core segment
         q[up] = std::clamp<btScalar>(lp[up], -hh, hh);
         return (lp - q).length() < cap->getRadius();
       }
