@@ -1,9 +1,9 @@
 #include "platform/render/render_log.h"
 
-#include <cstdio>
+#include "platform/core/log.h"
 
 namespace engine::render_detail {
-void LogInfo(const std::string& message) { std::fprintf(stderr, "[render] %s\n", message.c_str()); }
-void LogWarning(const std::string& message) { std::fprintf(stderr, "[render] warning: %s\n", message.c_str()); }
-void LogError(const std::string& message) { std::fprintf(stderr, "[render] error: %s\n", message.c_str()); }
+void LogInfo(const std::string& message) { Log::Info(message); }
+void LogWarning(const std::string& message) { Log::Warning(message); }
+void LogError(const std::string& message) { Log::Error(message); }
 }  // namespace engine::render_detail

@@ -51,7 +51,7 @@ void Renderer2D::PopClip() {
 }
 
 void Renderer2D::AddTriangles(const Vertex2D* verts, size_t vertexCount, const uint32_t* localIndices,
-                              size_t indexCount, const Texture* texture, bool scissor) {
+                              size_t indexCount, const TextureBase* texture, bool scissor) {
   if (vertexCount == 0 || indexCount == 0) return;
   const Rect clip = currentClip();
   const bool needScissor = scissor && !clips_.empty();
@@ -70,7 +70,7 @@ void Renderer2D::AddTriangles(const Vertex2D* verts, size_t vertexCount, const u
   batches_.back().indexCount += uint32_t(indexCount);
 }
 
-void Renderer2D::DrawQuad(const Rect& rect, const Rect& uvRect, const Texture* texture, const glm::vec4& colour) {
+void Renderer2D::DrawQuad(const Rect& rect, const Rect& uvRect, const TextureBase* texture, const glm::vec4& colour) {
   if (rect.Empty()) return;
   const Rect clip = currentClip();
   const Rect r = Rect::Intersect(rect, clip);
@@ -90,7 +90,7 @@ void Renderer2D::DrawQuad(const Rect& rect, const Rect& uvRect, const Texture* t
 }
 
 void Renderer2D::DrawQuadCorners(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
-                                 const Texture* texture, const glm::vec4& colour) {
+                                 const TextureBase* texture, const glm::vec4& colour) {
   glm::vec2 lo = corners[0], hi = corners[0];
   for (const auto& c : corners) {
     lo = glm::min(lo, c);
@@ -103,7 +103,7 @@ void Renderer2D::DrawQuadCorners(const std::array<glm::vec2, 4>& corners, const 
   AddTriangles(verts, 4, kIdx, 6, texture, true);
 }
 
-void Renderer2D::DrawTriangles(std::span<const Vertex2D> vertices, const Texture* texture) {
+void Renderer2D::DrawTriangles(std::span<const Vertex2D> vertices, const TextureBase* texture) {
   const size_t n = vertices.size() - vertices.size() % 3;
   if (n == 0) return;
   std::vector<uint32_t> idx(n);

@@ -1,0 +1,161 @@
+#include "platform/render/renderers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/light.h"
+#include "platform/render/render_system.h"
+#include "platform/render/text_mesh.h"
+
+namespace engine {
+namespace {
+
+Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner = local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    const glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.0f));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+  return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+}  // namespace
+
+// --- Renderer -----------------------------------------------------------------------------
+
+Renderer::~Renderer() {
+  if (registeredIn_) registeredIn_->Unregister(this);
+}
+
+void Renderer::OnEnable() { RenderSystem::Of(world()).Register(this); }
+void Renderer::OnDisable() { RenderSystem::Of(world()).Unregister(this); }
+
+void Renderer::sharedMaterial(std::shared_ptr<Material> material) {
+  if (sharedMaterials.empty()) sharedMaterials.resize(1);
+  sharedMaterials[0] = std::move(material);
+  if (!instanced_.empty()) instanced_[0] = 0;
+}
+
+Material* Renderer::material() {
+  if (sharedMaterials.empty() || !sharedMaterials[0]) return nullptr;
+  if (instanced_.size() < sharedMaterials.size()) instanced_.resize(sharedMaterials.size(), 0);
+  if (!instanced_[0]) {
+    auto copy = sharedMaterials[0]->Clone();
+    copy->isInstance = true;
+    copy->name = sharedMaterials[0]->name + " (Instance)";
+    sharedMaterials[0] = std::move(copy);
+    instanced_[0] = 1;
+  }
+  return sharedMaterials[0].get();
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+  if (instanced_.size() < sharedMaterials.size()) instanced_.resize(sharedMaterials.size(), 0);
+  for (size_t i = 0; i < sharedMaterials.size(); ++i) {
+    if (instanced_[i] || !sharedMaterials[i]) continue;
+    auto copy = sharedMaterials[i]->Clone();
+    copy->isInstance = true;
+    copy->name = sharedMaterials[i]->name + " (Instance)";
+    sharedMaterials[i] = std::move(copy);
+    instanced_[i] = 1;
+  }
+  return sharedMaterials;
+}
+
+Bounds Renderer::worldBounds() const { return Bounds{transform().position(), glm::vec3(0.0f)}; }
+
+// --- MeshFilter / MeshRenderer ------------------------------------------------------------
+
+Mesh* MeshFilter::mesh() {
+  if (!sharedMesh) {
+    sharedMesh = std::make_shared<Mesh>();
+    ownCopy_ = true;
+  } else if (!ownCopy_) {
+    sharedMesh = sharedMesh->Clone();
+    ownCopy_ = true;
+  }
+  return sharedMesh.get();
+}
+
+MeshRenderer::MeshRenderer() { sharedMaterials.push_back(Material::Create("Lit")); }
+
+Bounds MeshRenderer::worldBounds() const {
+  const MeshFilter* mf = gameObject().GetComponent<MeshFilter>();
+  if (!mf || !mf->sharedMesh) return Renderer::worldBounds();
+  return TransformBounds(mf->sharedMesh->bounds(), transform().localToWorldMatrix());
+}
+
+// --- SpriteRenderer -----------------------------------------------------------------------
+
+SpriteRenderer::SpriteRenderer() { sharedMaterials.push_back(Material::Create("Sprite")); }
+
+Bounds SpriteRenderer::worldBounds() const {
+  if (!sprite) return Renderer::worldBounds();
+  const glm::vec2 size = sprite->worldSize();
+  const glm::vec2 pivot = sprite->pivot();
+  // Local quad: x from -pivot.x*w, y (up) from -(1-pivot.y)*h since the pivot is measured down.
+  Bounds local;
+  local.center = glm::vec3((0.5f - pivot.x) * size.x, (pivot.y - 0.5f) * size.y, 0.0f);
+  local.extents = glm::vec3(size * 0.5f, 0.0f);
+  return TransformBounds(local, transform().localToWorldMatrix());
+}
+
+// --- Light ----------------------------------------------------------------------------------
+
+Light::~Light() {
+  if (registeredIn_) registeredIn_->Unregister(this);
+}
+void Light::OnEnable() { RenderSystem::Of(world()).Register(this); }
+void Light::OnDisable() { RenderSystem::Of(world()).Unregister(this); }
+
+// --- LineRenderer ---------------------------------------------------------------------------
+
+LineRenderer::LineRenderer() { sharedMaterials.push_back(Material::Create("Sprite")); }
+
+void LineRenderer::positionCount(int count) {
+  count = std::max(0, count);
+  const glm::vec3 fill = positions_.empty() ? glm::vec3(0.0f) : positions_.back();
+  positions_.resize(size_t(count), fill);
+}
+
+void LineRenderer::SetPosition(int index, const glm::vec3& position) {
+  if (index < 0 || index >= int(positions_.size())) return;
+  positions_[size_t(index)] = position;
+}
+
+glm::vec3 LineRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= int(positions_.size())) return glm::vec3(0.0f);
+  return positions_[size_t(index)];
+}
+
+std::vector<glm::vec3> LineRenderer::WorldPositions() const {
+  if (useWorldSpace) return positions_;
+  std::vector<glm::vec3> out;
+  out.reserve(positions_.size());
+  for (const auto& p : positions_) out.push_back(transform().TransformPoint(p));
+  return out;
+}
+
+Bounds LineRenderer::worldBounds() const {
+  const auto pts = WorldPositions();
+  if (pts.empty()) return Renderer::worldBounds();
+  glm::vec3 lo = pts[0], hi = pts[0];
+  for (const auto& p : pts) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const float w = std::max(startWidth, endWidth) * 0.5f;
+  return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f + glm::vec3(w)};
+}
+
+// --- TextMesh -------------------------------------------------------------------------------
+
+TextMesh::TextMesh() { sharedMaterials.push_back(Material::Create("Sprite")); }
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// Scene components that draw: Renderer (base), MeshFilter + MeshRenderer, SpriteRenderer.
+//
+// Usage:
+//   auto& mf = obj.AddComponent<engine::MeshFilter>();
+//   mf.sharedMesh = engine::Mesh::Primitive(engine::PrimitiveType::Capsule);
+//   auto& mr = obj.AddComponent<engine::MeshRenderer>();
+//   mr.sharedMaterial(bodyMaterial);           // shared with every renderer using it
+//   mr.material()->color({1, 0, 0, 1});        // now a private copy for this renderer only
+//   engine::MaterialPropertyBlock block; block.SetColor("_Color", slotColour);
+//   mr.SetPropertyBlock(block);                // per-renderer override, no copy of the material
+//
+// Materials: sharedMaterials holds one material per submesh (a renderer with more materials than
+// submeshes draws the last submesh again with each extra material; null entries are skipped).
+// material()/materials() replace the shared entries by private copies on first use, once; later
+// calls return the same copies. The renderer draws only when enabled and its object is active,
+// and only for cameras whose cullingMask has the object's layer bit.
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/core/component.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/sprite.h"
+
+namespace engine {
+
+class Renderer : public Component {
+ public:
+  ~Renderer() override;
+  std::vector<std::shared_ptr<Material>> sharedMaterials;
+
+  std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+  void sharedMaterial(std::shared_ptr<Material> material);
+  // The renderer's own copy of the first material (made on first use; nullptr without material).
+  Material* material();
+  void material(std::shared_ptr<Material> value) { sharedMaterial(std::move(value)); }
+  // Own copies of every material.
+  const std::vector<std::shared_ptr<Material>>& materials();
+
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; hasBlock_ = !block.Empty(); }
+  void ClearPropertyBlock() { propertyBlock_.Clear(); hasBlock_ = false; }
+  bool HasPropertyBlock() const { return hasBlock_; }
+  // Copies the current block into out (empty when none).
+  void GetPropertyBlock(MaterialPropertyBlock& out) const { out = propertyBlock_; }
+  const MaterialPropertyBlock* propertyBlock() const { return hasBlock_ ? &propertyBlock_ : nullptr; }
+
+  int sortingOrder = 0;        // among transparent objects of one queue: higher draws later
+  bool castShadows = true;
+  bool receiveShadows = true;
+
+  // World-space bounds (a point at the object when unknown).
+  virtual Bounds worldBounds() const;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  MaterialPropertyBlock propertyBlock_;
+  bool hasBlock_ = false;
+  std::vector<char> instanced_;  // per slot: copy made
+  class RenderSystem* registeredIn_ = nullptr;  // unregistered from it on destruction
+  friend class RenderSystem;
+};
+
+class MeshFilter : public Component {
+ public:
+  std::shared_ptr<Mesh> sharedMesh;
+  // A private copy of sharedMesh (made on first use) so edits reach only this object.
+  Mesh* mesh();
+  void mesh(std::shared_ptr<Mesh> value) { sharedMesh = std::move(value); ownCopy_ = false; }
+
+ private:
+  bool ownCopy_ = false;
+};
+
+class MeshRenderer : public Renderer {
+ public:
+  MeshRenderer();
+  Bounds worldBounds() const override;
+};
+
+class SpriteRenderer : public Renderer {
+ public:
+  SpriteRenderer();
+  std::shared_ptr<Sprite> sprite;
+  glm::vec4 color{1.0f};  // multiplies the material colour (vertex colour)
+  bool flipX = false;
+  bool flipY = false;
+  Bounds worldBounds() const override;
+};
+
+}  // namespace engine
