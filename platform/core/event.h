@@ -104,11 +104,15 @@ public:
     for (std::size_t i = 0; i < count && i < s.entries.size(); ++i) {
       Entry& e = s.entries[i];  // deque: references survive push_back
       if (!e.alive || !e.fn) continue;
-      Guarded("event handler", [&] { e.fn(args...); });
+      Guarded(s.name, [&] { e.fn(args...); });
     }
     if (--s.raising == 0 && s.dead > 0) s.Compact();
   }
   void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
+
+  // The name used in the log when a handler throws (default "event handler"). Must outlive the
+  // event (a string literal).
+  void SetName(const char* name) { state_->name = name; }
 
   // Number of live handlers.
   std::size_t handlerCount() const { return state_->entries.size() - state_->dead; }
@@ -134,6 +138,7 @@ private:
     std::uint64_t nextId = 0;
     std::size_t dead = 0;
     int raising = 0;
+    const char* name = "event handler";
     void Unsubscribe(std::uint64_t id) override {
       for (auto& e : entries) {
         if (e.id == id && e.alive) {

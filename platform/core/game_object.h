@@ -189,6 +189,7 @@ private:
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
   bool everActive_ = false;
+  bool finalized_ = false;      // destroy callbacks ran; released at the end of the pass
   std::size_t ownerIndex_ = 0;  // position in the world's object list
   HandleId handleId_;
   Transform transform_;

@@ -17,6 +17,9 @@ namespace engine {
 
 class GameObject;
 class World;
+namespace detail {
+struct Lifecycle;
+}
 
 class Scene {
 public:
@@ -39,6 +42,7 @@ private:
   friend class World;
   friend class GameObject;
   friend class Transform;
+  friend struct detail::Lifecycle;
   Scene(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
   void AddRoot(GameObject* object);
   void AddRootAt(GameObject* object, std::size_t index);

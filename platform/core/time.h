@@ -22,6 +22,10 @@
 
 namespace engine {
 
+namespace detail {
+struct Lifecycle;
+}
+
 // A source of real time in seconds. Only differences matter.
 class Clock {
 public:
@@ -97,6 +101,7 @@ public:
 
 private:
   friend class World;
+  friend struct detail::Lifecycle;
   // Begins a frame whose real time reads `realNow` on the world's clock.
   void BeginFrame(double realNow);
   int FixedStepsThisFrame();  // consumes the accumulator

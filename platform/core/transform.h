@@ -28,6 +28,9 @@
 namespace engine {
 
 class GameObject;
+namespace detail {
+struct Lifecycle;
+}
 
 class Transform {
 public:
@@ -68,8 +71,8 @@ public:
   // nothing when the target is at this position.
   void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
   void LookAt(const Transform& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
-  // Moves by `delta`, in world space (relativeToSelf false) or along the own axes.
-  void Translate(const glm::vec3& delta, bool relativeToSelf = false);
+  // Moves by `delta` along the own axes (relativeToSelf true, the default) or in world space.
+  void Translate(const glm::vec3& delta, bool relativeToSelf = true);
   // Rotates by Euler degrees, about the own axes (relativeToSelf true) or the world axes.
   void Rotate(const glm::vec3& eulerDegrees, bool relativeToSelf = true);
   void RotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
@@ -111,6 +114,7 @@ public:
 private:
   friend class GameObject;
   friend class World;
+  friend struct detail::Lifecycle;
   void MarkMoved();  // bumps the version of this subtree and drops cached world values
   void UpdateWorld() const;
 

@@ -232,6 +232,9 @@ private:
   Random random_;
   bool inFrame_ = false;
   bool tearingDown_ = false;
+  bool autoAdvance_ = false;     // Step() advances the world's own fake clock
+  World* previousCurrent_ = nullptr;
+  Scene* implicitScene_ = nullptr;  // made on demand when objects need a scene
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::shared_ptr<HookTable> hooks_;

@@ -1,2 +1,0 @@
-// Compiles every public header of the core on its own.
-#include "platform/core/core.h"
