@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/core/message.h"
+#include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
+#include "platform/data/resource_id.h"
+
+namespace fs = std::filesystem;
+using engine::Content;
+using engine::ContentStatus;
+using engine::GameObject;
+using engine::Json;
+
+namespace {
+
+enum class Mode { Idle, Run, Dead };
+constexpr std::array<const char*, 3> EnumNames(Mode) { return {"Idle", "Run", "Dead"}; }
+
+struct Stats {
+  int hp = 10;
+  std::string label = "x";
+  template <class V> void Describe(V& v) {
+    v("hp", hp);
+    v("label", label);
+  }
+};
+
+std::vector<std::string>& CreateLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+class Target : public engine::Component {
+ public:
+  int hits = 0;
+  void Hit() { ++hits; }
+};
+
+class Everything : public engine::Component {
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 1.0f;
+  double precise = 0.0;
+  std::string text;
+  Mode mode = Mode::Idle;
+  glm::vec2 v2{0};
+  glm::vec3 v3{0};
+  glm::vec4 colour{1};
+  glm::quat rotation{1, 0, 0, 0};
+  std::vector<int> list;
+  std::array<float, 2> pair{};
+  Stats stats;
+  std::vector<Stats> statList;
+  engine::ObjectHandle other;
+  engine::ComponentHandle<Target> target;
+  engine::ResourceRef sound;
+  engine::ActionList onDone;
+  float speedAtCreate = -1;
+  template <class V> void Describe(V& v) {
+    v("flag", flag);
+    v("count", count);
+    v("speed", speed);
+    v("precise", precise);
+    v("text", text);
+    v("mode", mode);
+    v("v2", v2);
+    v("v3", v3);
+    v("colour", colour);
+    v("rotation", rotation);
+    v("list", list);
+    v("pair", pair);
+    v("stats", stats);
+    v("statList", statList);
+    v("other", other);
+    v("target", target);
+    v("sound", sound);
+    v("onDone", onDone);
+  }
+
+ protected:
+  void OnCreate() override {
+    speedAtCreate = speed;
+    CreateLog().push_back(gameObject().name() + ":Everything");
+  }
+};
+
+class Plain : public engine::Component {
+ protected:
+  void OnCreate() override { CreateLog().push_back(gameObject().name() + ":Plain"); }
+};
+
+class Early : public engine::Component {
+ public:
+  static constexpr int kCreateOrder = -100;
+
+ protected:
+  void OnCreate() override { CreateLog().push_back(gameObject().name() + ":Early"); }
+};
+
+struct WeaponData {
+  std::string name;
+  int damage = 0;
+  engine::ResourceRef icon;
+  template <class V> void Describe(V& v) {
+    v("name", name);
+    v("damage", damage);
+    v("icon", icon);
+  }
+};
+
+// A throw-away content folder and a world.
+class ContentFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tavik-content-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    registry.AddComponent<Everything>("Everything");
+    registry.AddComponent<Target>("Target");
+    registry.AddComponent<Plain>("Plain");
+    registry.AddComponent<Early>("Early");
+    registry.AddDataAsset<WeaponData>("WeaponData");
+    engine::Methods::For<Target>("Target").Add("Hit", &Target::Hit);
+    CreateLog().clear();
+    Write("Sound/bgm01.wav", "RIFF");
+    Write("Skins/baby1.json", R"({"kind":"data","type":"WeaponData","name":"b1","damage":1})");
+    Write("Skins/baby2.json", R"({"kind":"data","type":"WeaponData","name":"b2","damage":2,"icon":"Sound/bgm01"})");
+    Write("LevelsList.csv", "Level\nLevel_01\n");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel, std::ios::binary) << text;
+  }
+  std::unique_ptr<Content> Open() { return std::make_unique<Content>(root, registry); }
+
+  fs::path root;
+  engine::Registry registry;
+  engine::World world;
+  engine::LogCapture quiet;
+};
+
+const char* kFullTemplate = R"({"kind":"template","root":{
+  "name":"Hero","tag":"Player","layer":3,
+  "transform":{"position":[1,2,3],"rotation":[0,90,0],"scale":[2,2,2]},
+  "components":[{"type":"Everything","flag":true,"count":-7,"speed":2.5,"precise":0.125,"text":"hi",
+     "mode":"Run","v2":[1,2],"v3":[1,2,3],"colour":"#FF000080","rotation":[0,0,90],"list":[3,1,2],
+     "pair":[0.5,1.5],"stats":{"hp":3,"label":"s"},"statList":[{"hp":1},{"label":"q"}],
+     "other":"Body/Head","target":"Body","sound":"Sound/bgm01",
+     "onDone":[{"target":"Body","component":"Target","method":"Hit"}]}],
+  "children":[{"name":"Body","components":[{"type":"Target"}],
+               "children":[{"name":"Head","active":false}]}]}})";
+
+TEST_F(ContentFixture, FieldsRoundTripLoadSaveLoad) {
+  Write("Hero.json", kFullTemplate);
+  auto content = Open();
+  ContentStatus status;
+  GameObject* hero = content->Instantiate("Hero", world.activeScene(), &status);
+  ASSERT_NE(hero, nullptr) << status.Summary();
+  EXPECT_TRUE(status.warnings.empty()) << status.Summary();
+  auto* e = hero->GetComponent<Everything>();
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->flag);
+  EXPECT_EQ(e->count, -7);
+  EXPECT_EQ(e->mode, Mode::Run);
+  EXPECT_EQ(e->colour, glm::vec4(1, 0, 0, 128.0f / 255.0f));
+  EXPECT_EQ(e->list, (std::vector<int>{3, 1, 2}));
+  ASSERT_EQ(e->statList.size(), 2u);
+  EXPECT_EQ(e->statList[1].hp, 10) << "missing nested field keeps its default";
+  EXPECT_EQ(e->other.get(), hero->FindChild("Body/Head"));
+  EXPECT_EQ(e->target.get(), hero->FindChild("Body")->GetComponent<Target>());
+  EXPECT_EQ(hero->layer(), 3);
+  EXPECT_FALSE(hero->FindChild("Body/Head")->activeSelf());
+  EXPECT_NEAR(hero->transform().localEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(e->onDone.Invoke(), 1);
+  EXPECT_EQ(hero->FindChild("Body")->GetComponent<Target>()->hits, 1);
+
+  // Save, load the saved form, save again: the two saved forms are identical.
+  Json saved = content->SaveObject(*hero);
+  Json file = {{"kind", "template"}, {"root", saved}};
+  GameObject* copy = content->InstantiateJson(file, "saved.json", world.activeScene(), nullptr, &status);
+  ASSERT_NE(copy, nullptr) << status.Summary();
+  Json again = content->SaveObject(*copy);
+  EXPECT_EQ(saved.dump(1), again.dump(1));
+  auto* c = copy->GetComponent<Everything>();
+  EXPECT_EQ(c->sound.id, "Sound/bgm01");
+  EXPECT_EQ(c->other.get(), copy->FindChild("Body/Head")) << "references point into the copy";
+  EXPECT_FLOAT_EQ(c->stats.hp, 3);
+  EXPECT_EQ(saved["components"][0]["mode"], "Run") << "named enums are saved as names";
+}
+
+TEST_F(ContentFixture, InstantiateRunsCreatedCallsInsideParentsFirstEarlyTypesFirst) {
+  Write("Tree.json", R"({"kind":"template","root":{"name":"Root","components":[{"type":"Plain"},{"type":"Everything","speed":4}],
+    "children":[{"name":"A","components":[{"type":"Plain"}],"children":[{"name":"A1","components":[{"type":"Plain"}]}]},
+                {"name":"B","components":[{"type":"Plain"},{"type":"Early"}]},
+                {"name":"Off","active":false,"components":[{"type":"Plain"}]}]}})");
+  auto content = Open();
+  GameObject* root = content->Instantiate("Tree", world.activeScene());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(CreateLog(), (std::vector<std::string>{"B:Early", "Root:Plain", "Root:Everything", "A:Plain", "A1:Plain", "B:Plain"}));
+  EXPECT_FLOAT_EQ(root->GetComponent<Everything>()->speedAtCreate, 4.0f) << "fields must be set before OnCreate";
+}
+
+struct BrokenCase {
+  std::string name;
+  std::string file;     // written as Broken.json unless it names a scene
+  std::string content;
+  std::string expected;  // a part of the error text
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenContent : public ContentFixture, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenContent, FailsCleanlyNamingFileObjectAndField) {
+  const BrokenCase& c = GetParam();
+  if (!c.file.empty()) Write(c.file, c.content);
+  auto content = Open();
+  const size_t objectsBefore = world.objectCount();
+  ContentStatus status;
+  GameObject* o = content->Instantiate("Broken", world.activeScene(), &status);
+  EXPECT_EQ(o, nullptr);
+  world.FlushDestroyed();
+  EXPECT_EQ(world.objectCount(), objectsBefore) << "a failed load leaves nothing behind";
+  ASSERT_FALSE(status.ok());
+  EXPECT_NE(status.Summary().find(c.expected), std::string::npos) << status.Summary();
+  if (!c.file.empty()) {
+    // The whole-folder check reports the same problem.
+    ContentStatus all = content->ValidateAll();
+    EXPECT_NE(all.Summary().find(c.expected), std::string::npos) << all.Summary();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenContent,
+    ::testing::Values(
+        BrokenCase{"BadJson", "Broken.json", R"({"kind":"template","root":{)", "Broken.json: bad JSON"},
+        BrokenCase{"NotATemplate", "Broken.json", R"({"kind":"data","type":"WeaponData"})", "Broken.json: field 'kind': not an object template"},
+        BrokenCase{"UnknownComponent", "Broken.json",
+                   R"({"kind":"template","root":{"name":"L","children":[{"name":"F","components":[{"type":"Nope"}]}]}})",
+                   "Broken.json: L/F: field 'components[0]': unknown component type 'Nope'"},
+        BrokenCase{"WrongFieldType", "Broken.json",
+                   R"({"kind":"template","root":{"name":"Level","children":[{"name":"Field","children":[{"name":"Finish","components":[{"type":"Everything","speed":"fast"}]}]}]}})",
+                   "Broken.json: Level/Field/Finish (Everything): field 'speed': expected number, got string"},
+        BrokenCase{"NestedWrongType", "Broken.json",
+                   R"({"kind":"template","root":{"name":"R","components":[{"type":"Everything","statList":[{},{"hp":"x"}]}]}})",
+                   "R (Everything): field 'statList[1].hp': expected integer, got string"},
+        BrokenCase{"IntegerOutOfRange", "Broken.json",
+                   R"({"kind":"template","root":{"name":"R","components":[{"type":"Everything","count":4294967296}]}})",
+                   "field 'count': integer out of range"},
+        BrokenCase{"UnknownEnumName", "Broken.json",
+                   R"({"kind":"template","root":{"name":"R","components":[{"type":"Everything","mode":"Fly"}]}})",
+                   "field 'mode': unknown value 'Fly' (one of: Idle, Run, Dead)"},
+        BrokenCase{"DanglingObjectRef", "Broken.json",
+                   R"({"kind":"template","root":{"name":"R","components":[{"type":"Everything","other":"Body/Nose"}]}})",
+                   "R (Everything): field 'other': dangling object reference 'Body/Nose'"},
+        BrokenCase{"ComponentRefWrongType", "Broken.json",
+                   R"({"kind":"template","root":{"name":"R","components":[{"type":"Everything","target":""}]}})",
+                   "field 'target': object '' has no component of the referenced type"},
+        BrokenCase{"MissingMethod", "Broken.json",
+                   R"({"kind":"template","root":{"name":"R","components":[{"type":"Target"},{"type":"Everything","onDone":[{"target":"","component":"Target","method":"Fly"}]}]}})",
+                   "field 'onDone[0]': no method 'Fly' on component 'Target'"},
+        BrokenCase{"BadResourceIdInField", "Broken.json",
+                   R"({"kind":"template","root":{"name":"R","components":[{"type":"Everything","sound":"../etc/passwd"}]}})",
+                   "field 'sound': bad resource id '../etc/passwd': '..' is not allowed"},
+        BrokenCase{"MissingResourceInField", "Broken.json",
+                   R"({"kind":"template","root":{"name":"R","components":[{"type":"Everything","sound":"Sound/none"}]}})",
+                   "field 'sound': resource 'Sound/none' not found"},
+        BrokenCase{"LayerOutOfRange", "Broken.json", R"({"kind":"template","root":{"name":"R","layer":40}})",
+                   "R: field 'layer': expected an integer 0..31"},
+        BrokenCase{"VectorWrongLength", "Broken.json",
+                   R"({"kind":"template","root":{"name":"R","transform":{"position":[1,2]}}})",
+                   "R: field 'transform.position': expected 3 numbers, got 2"},
+        BrokenCase{"MissingFile", "", "", "resource 'Broken' not found"}),
+    [](const auto& info) { return info.param.name; });
+
+struct IdCase {
+  std::string name;
+  std::string id;
+  std::string reason;
+};
+void PrintTo(const IdCase& c, std::ostream* os) { *os << c.name; }
+class ResourceIdRefusal : public ::testing::TestWithParam<IdCase> {};
+
+TEST_P(ResourceIdRefusal, RefusedWithReason) {
+  std::string err;
+  EXPECT_FALSE(engine::ValidateResourceId(GetParam().id, &err));
+  EXPECT_NE(err.find(GetParam().reason), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResourceIdRefusal,
+    ::testing::Values(IdCase{"Empty", "", "empty"}, IdCase{"DotDot", "..", "'..'"},
+                      IdCase{"DotDotInside", "Skins/../../etc/passwd", "'..'"},
+                      IdCase{"Absolute", "/etc/passwd", "absolute"}, IdCase{"Backslash", "a\\b", "backslash"},
+                      IdCase{"EmptySegment", "a//b", "empty path segment"},
+                      IdCase{"TrailingSlash", "Skins/", "empty path segment"},
+                      IdCase{"Dot", "./a", "'.'"}, IdCase{"Nul", std::string("Skins/a\0b", 9), "NUL"},
+                      IdCase{"ControlChar", "a\nb", "control character"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ContentFixture, LoadersRefuseBadIdsAndNeverTouchFilesOutsideTheIndex) {
+  Write("../outside.json", R"({"kind":"data","type":"WeaponData"})");
+  auto content = Open();
+  std::string err;
+  std::string text;
+  EXPECT_FALSE(content->LoadText("../outside", text, &err));
+  EXPECT_NE(err.find("'..'"), std::string::npos) << err;
+  ContentStatus s;
+  EXPECT_EQ(content->LoadData<WeaponData>("/etc/passwd", &s), nullptr);
+  EXPECT_NE(s.Summary().find("absolute"), std::string::npos);
+  EXPECT_TRUE(content->List("../", &err).empty());
+  EXPECT_TRUE(content->LoadText("LevelsList", text, &err)) << err;
+  EXPECT_EQ(text, "Level\nLevel_01\n");
+  fs::remove(root.parent_path() / "outside.json");
+}
+
+TEST_F(ContentFixture, DataAssetsLoadCachedAndByFolder) {
+  auto content = Open();
+  auto all = content->LoadAllData<WeaponData>("Skins/");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0]->name, "b1");
+  EXPECT_EQ(all[1]->icon.id, "Sound/bgm01");
+  EXPECT_EQ(content->LoadData<WeaponData>("Skins/baby1").get(), all[0].get()) << "cached";
+  EXPECT_EQ(content->List("Skins"), (std::vector<std::string>{"Skins/baby1", "Skins/baby2"}));
+  ContentStatus s;
+  EXPECT_EQ(content->LoadData<WeaponData>("Sound/bgm01", &s), nullptr);
+  EXPECT_NE(s.Summary().find("not a data asset (binary)"), std::string::npos) << s.Summary();
+}
+
+TEST_F(ContentFixture, ScenesLoadAdditivelyByNameAndFailWithoutLeftovers) {
+  Write("scenes/Menu.scene.json", R"({"kind":"scene","roots":[
+      {"name":"A","components":[{"type":"Everything","other":"B/Child"}]},
+      {"name":"B","children":[{"name":"Child","components":[{"type":"Plain"}]}]}]})");
+  Write("scenes/Bad.scene.json", R"({"kind":"scene","roots":[{"name":"A","components":[{"type":"Everything","other":"Z"}]}]})");
+  auto content = Open();
+  content->InstallSceneLoader(world);
+  engine::Scene* menu = world.LoadSceneAdditive("Menu");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->rootCount(), 2u);
+  auto* e = menu->roots()[0]->GetComponent<Everything>();
+  EXPECT_EQ(e->other.get(), menu->roots()[1]->FindChild("Child")) << "a reference to a later root resolves";
+  EXPECT_EQ(CreateLog(), (std::vector<std::string>{"A:Everything", "Child:Plain"}));
+  EXPECT_EQ(content->SceneNames(), (std::vector<std::string>{"Bad", "Menu"}));
+
+  EXPECT_EQ(world.LoadSceneAdditive("Bad"), nullptr);
+  EXPECT_TRUE(quiet.Contains(engine::LogLevel::Error, "Bad.scene.json: A (Everything): field 'other': dangling object reference 'Z'"));
+  EXPECT_EQ(world.GetSceneByName("Bad"), nullptr);
+  EXPECT_EQ(world.LoadSceneAdditive("Nowhere"), nullptr);
+  EXPECT_TRUE(quiet.Contains(engine::LogLevel::Error, "scene 'Nowhere' not found"));
+}
+
+TEST_F(ContentFixture, IndexReportsDuplicateIdsAndUnknownFieldsWarn) {
+  Write("Skins/baby1.txt", "dup");
+  Write("W.json", R"({"kind":"template","root":{"name":"R","colour":1,"components":[{"type":"Everything","sped":2}]}})");
+  auto content = Open();
+  EXPECT_FALSE(content->indexStatus().ok());
+  EXPECT_NE(content->indexStatus().Summary().find("resource id 'Skins/baby1' is already used"), std::string::npos);
+  ContentStatus s;
+  ASSERT_NE(content->Instantiate("W", world.activeScene(), &s), nullptr) << s.Summary();
+  EXPECT_NE(s.Summary().find("warning: " + (root / "W.json").string() + ": R (Everything): field 'sped': unknown field"), std::string::npos) << s.Summary();
+  EXPECT_NE(s.Summary().find("R: field 'colour': unknown field"), std::string::npos) << s.Summary();
+}
+
+TEST(ShippedContent, ValidatesWithoutErrors) {
+  // Only content types that need no game registration are checked here; the app's
+  // --validate-content test covers the full registry.
+  engine::LogCapture quiet;
+  Content content(GAME_CONTENT_DIR, engine::Registry::Global());
+  EXPECT_TRUE(content.indexStatus().ok()) << content.indexStatus().Summary();
+  EXPECT_GT(content.resourceCount(), 0u);
+}
+
+}  // namespace
