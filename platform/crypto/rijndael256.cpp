@@ -67,21 +67,28 @@ static_assert(kT.sbox[0x00] == 0x63 && kT.sbox[0x53] == 0xed && kT.inv[0x63] == 
 
 using State = std::uint8_t[32];  // byte 4*c + r is row r of column c
 
+// For each state byte after ShiftRows, the byte it comes from.
+constexpr std::array<std::uint8_t, 32> MakeShiftSource() {
+	std::array<std::uint8_t, 32> src{};
+	for (std::size_t c = 0; c < kNb; ++c)
+		for (std::size_t r = 0; r < 4; ++r) src[4 * c + r] = static_cast<std::uint8_t>(4 * ((c + kShift[r]) % kNb) + r);
+	return src;
+}
+constexpr std::array<std::uint8_t, 32> kShiftSource = MakeShiftSource();
+
 inline void AddRoundKey(State s, const std::uint8_t* rk) {
 	for (std::size_t i = 0; i < 32; ++i) s[i] ^= rk[i];
 }
 
 inline void SubBytesShiftRows(State s) {
 	std::uint8_t t[32];
-	for (std::size_t c = 0; c < kNb; ++c)
-		for (std::size_t r = 0; r < 4; ++r) t[4 * c + r] = kT.sbox[s[4 * ((c + kShift[r]) % kNb) + r]];
+	for (std::size_t i = 0; i < 32; ++i) t[i] = kT.sbox[s[kShiftSource[i]]];
 	std::memcpy(s, t, 32);
 }
 
 inline void InvShiftRowsSubBytes(State s) {
 	std::uint8_t t[32];
-	for (std::size_t c = 0; c < kNb; ++c)
-		for (std::size_t r = 0; r < 4; ++r) t[4 * ((c + kShift[r]) % kNb) + r] = kT.inv[s[4 * c + r]];
+	for (std::size_t i = 0; i < 32; ++i) t[kShiftSource[i]] = kT.inv[s[i]];
 	std::memcpy(s, t, 32);
 }
 

@@ -16,9 +16,10 @@
 // up as a padding failure in all but about 1 case in 256; callers that parse the
 // result must still treat it as untrusted input.
 //
-// Cost: about 1 microsecond per 1 KiB on a desktop core; the key expansion is
-// a few hundred nanoseconds. Not constant-time (table lookups): fine for a local
-// save file, not for a network-facing secret.
+// Cost: a plain byte-wise implementation, about 15-20 microseconds per KiB on a
+// server core (bench/results/crypto.md): a save record of a few KiB costs a
+// few percent of the key derivation in front of it. Not constant-time (table
+// lookups): fine for a local save file, not for a network-facing secret.
 #pragma once
 
 #include <array>

@@ -236,14 +236,19 @@ TEST_F(SaveFileStoreTest, AbsentThenSavedIntoNewFolderThenLoaded) {
 	EXPECT_EQ(again.data, SampleRecord());
 }
 
-class FailedWrites : public SaveFileStoreTest, public ::testing::WithParamInterface<engine::WriteStep> {};
+struct FailingStep {
+	engine::WriteStep step;
+	friend void PrintTo(const FailingStep& c, std::ostream* os) { *os << engine::ToString(c.step); }
+};
+
+class FailedWrites : public SaveFileStoreTest, public ::testing::WithParamInterface<FailingStep> {};
 
 TEST_P(FailedWrites, KeepTheOldFileByteForByte) {
 	Tavik::SaveFileStore store(mFolder);
 	ASSERT_TRUE(store.Save(SampleRecord(), kPass));
 	const std::string before = Slurp(store.path());
 
-	const engine::WriteStep failing = GetParam();
+	const engine::WriteStep failing = GetParam().step;
 	engine::SetWriteFaultHook([failing](engine::WriteStep s, const fs::path&) { return s == failing; });
 	ProfileUserData changed = SampleRecord();
 	changed.nCoins = 1;
@@ -258,9 +263,9 @@ TEST_P(FailedWrites, KeepTheOldFileByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedWrites,
-                         ::testing::Values(engine::WriteStep::Open, engine::WriteStep::Write, engine::WriteStep::Sync,
-                                           engine::WriteStep::Rename),
-                         [](const auto& info) { return std::string(engine::ToString(info.param)); });
+                         ::testing::Values(FailingStep{engine::WriteStep::Open}, FailingStep{engine::WriteStep::Write},
+                                           FailingStep{engine::WriteStep::Sync}, FailingStep{engine::WriteStep::Rename}),
+                         [](const auto& info) { return std::string(engine::ToString(info.param.step)); });
 
 TEST_F(SaveFileStoreTest, FolderInPlaceOfFileIsUnreadableNotAbsent) {
 	fs::create_directories(mFolder / "save.dat");
