@@ -623,9 +623,10 @@ ContentStatus Content::ValidateAll() {
           ctx.file = file;
           ctx.checkResource = [this](const std::string& rid, std::string& why) { return Find(rid, &why) != nullptr; };
           reg->read(*j, ctx);
-        } else {
-          all.Error(file, "", "kind", "expected \"kind\": \"template\" or \"data\"");
+        } else if (kind != j->end()) {
+          all.Error(file, "", "kind", "unknown kind " + kind->dump() + " (expected \"template\" or \"data\")");
         }
+        // No "kind": a plain JSON resource that another area decodes (icons, tables).
       }
     }
   }

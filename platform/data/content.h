@@ -29,6 +29,8 @@
 //   template {"kind": "template", "root": object}
 //   scene    {"kind": "scene", "roots": [object, ...]}        (file name <Name>.scene.json)
 //   data     {"kind": "data", "type": "<registered data type>", fields...}
+//   other    JSON without "kind" is a plain resource another area decodes (LoadText); the
+//            content check only requires it to parse.
 //
 // Instantiate builds the whole tree inactive, reads every field, resolves the references, and
 // only then sets the root's active flag, so the created calls run inside the call, parents before

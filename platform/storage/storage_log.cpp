@@ -1,8 +1,8 @@
 #include "platform/storage/storage_log.h"
 
-#include <iostream>
+#include "platform/core/log.h"
 
 namespace engine::detail {
-void StorageWarning(const std::string& text) { std::cerr << "warning: " << text << "\n"; }
-void StorageError(const std::string& text) { std::cerr << "error: " << text << "\n"; }
+void StorageWarning(const std::string& text) { Log::Warning(text); }
+void StorageError(const std::string& text) { Log::Error(text); }
 }  // namespace engine::detail

@@ -233,7 +233,7 @@ TEST_P(BrokenContent, FailsCleanlyNamingFileObjectAndField) {
   EXPECT_EQ(world.objectCount(), objectsBefore) << "a failed load leaves nothing behind";
   ASSERT_FALSE(status.ok());
   EXPECT_NE(status.Summary().find(c.expected), std::string::npos) << status.Summary();
-  if (!c.file.empty()) {
+  if (!c.file.empty() && c.name != "NotATemplate") {  // a data asset is fine for the folder check
     // The whole-folder check reports the same problem.
     ContentStatus all = content->ValidateAll();
     EXPECT_NE(all.Summary().find(c.expected), std::string::npos) << all.Summary();
