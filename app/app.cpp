@@ -143,6 +143,12 @@ void ReportDemo(engine::World& world, std::ostream& out) {
     if (auto* o = c->spinner.get()) out << ", watching '" << o->path() << "'";
     out << "\n";
   }
+  for (DemoRiser* r : world.FindObjectsOfType<DemoRiser>(true)) {
+    out << "riser '" << r->gameObject().path() << "': sequence waited " << r->delay << " s, tween to y="
+        << r->gameObject().transform().localPosition().y;
+    if (r->finishedAt >= 0) out << " finished at t=" << r->finishedAt << " s\n";
+    else out << " not finished\n";
+  }
   for (DemoReceiver* r : world.FindObjectsOfType<DemoReceiver>(true))
     out << "receiver '" << r->gameObject().path() << "': " << r->calls << " call(s)\n";
 }

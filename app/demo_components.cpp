@@ -8,6 +8,7 @@
 #include "platform/core/message.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
+#include "platform/tween/tween_shortcuts.h"
 
 namespace Tavik {
 
@@ -34,10 +35,21 @@ void DemoReceiver::OnGoal() {
   engine::Log::Info("DemoReceiver: " + message);
 }
 
+void DemoRiser::OnStart() { engine::StartSequence(*this, IE_Rise(), "IE_Rise"); }
+
+engine::Coroutine DemoRiser::IE_Rise() {
+  co_await engine::Seconds{delay};
+  tweenStartedAt = world().time().timeAsDouble();
+  engine::TweenHandle t = engine::tween::LocalMoveY(transform(), height, duration);
+  co_await t;
+  finishedAt = world().time().timeAsDouble();
+}
+
 void RegisterDemoComponents(engine::Registry& registry) {
   registry.AddComponent<DemoSpinner>("DemoSpinner");
   registry.AddComponent<DemoCounter>("DemoCounter");
   registry.AddComponent<DemoReceiver>("DemoReceiver");
+  registry.AddComponent<DemoRiser>("DemoRiser");
   engine::Methods::For<DemoReceiver>("DemoReceiver").Add("OnGoal", &DemoReceiver::OnGoal);
 }
 

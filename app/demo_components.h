@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/data/fields.h"
+#include "platform/sequence/sequence.h"
 
 namespace engine {
 class Registry;
@@ -58,6 +59,28 @@ class DemoReceiver : public engine::Component {
   std::string message = "goal reached";
   template <class V> void Describe(V& v) { v("message", message); }
   void OnGoal();
+};
+
+// Runs a timed sequence from OnStart: waits `delay` scaled seconds, then tweens its object's
+// local height to `height` over `duration` (default ease) and waits for the tween to finish.
+class DemoRiser : public engine::Component {
+ public:
+  float delay = 0.5f;
+  float height = 2.0f;
+  float duration = 1.0f;
+  double tweenStartedAt = -1;  // scaled time
+  double finishedAt = -1;
+  template <class V> void Describe(V& v) {
+    v("delay", delay);
+    v("height", height);
+    v("duration", duration);
+  }
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Coroutine IE_Rise();
 };
 
 void RegisterDemoComponents(engine::Registry& registry);
