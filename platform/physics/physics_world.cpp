@@ -560,7 +560,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     QueryTriggers trig;
     glm::vec3 from, to;
     bool all = false;
-    std::map<uint32_t, RaycastHit> hits;  // per collider, nearest
+    std::map<uint32_t, PhysicsHit> hits;  // per collider, nearest
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       return impl->ObjectMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, trig);
     }
@@ -572,7 +572,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       if (!impl->QueryAccepts(ci, mask, trig)) return m_closestHitFraction;
       if (impl->PointInside(ci, from)) return m_closestHitFraction;
       float len = glm::length(to - from);
-      RaycastHit h;
+      PhysicsHit h;
       h.collider = impl->IdOf(ci);
       uint32_t b = impl->colliders.items[ci].body;
       if (b != UINT32_MAX) h.body = impl->BodyIdOf(b);
@@ -1224,7 +1224,7 @@ bool PhysicsWorld::SetJointDesc(JointId id, const JointDesc& desc) {
 // --- queries --------------------------------------------------------------------------------
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RaycastHit* outHit, uint32_t layerMask, QueryTriggers triggers) const {
+                           PhysicsHit* outHit, uint32_t layerMask, QueryTriggers triggers) const {
   const Impl& m = *impl_;
   glm::vec3 to;
   if (!m.PrepareRay(origin, direction, maxDistance, to)) return false;
@@ -1237,7 +1237,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   rc.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   m.world.rayTest(ToBt(origin), ToBt(to), rc);
   if (rc.hits.empty()) return false;
-  const RaycastHit* best = nullptr;
+  const PhysicsHit* best = nullptr;
   for (auto& [k, h] : rc.hits)
     if (!best || h.distance < best->distance) best = &h;
   if (outHit) *outHit = *best;
@@ -1245,7 +1245,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 }
 
 int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                             std::vector<RaycastHit>& outHits, uint32_t layerMask, QueryTriggers triggers) const {
+                             std::vector<PhysicsHit>& outHits, uint32_t layerMask, QueryTriggers triggers) const {
   const Impl& m = *impl_;
   outHits.clear();
   glm::vec3 to;
@@ -1261,7 +1261,7 @@ int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction
   m.world.rayTest(ToBt(origin), ToBt(to), rc);
   for (auto& [k, h] : rc.hits) outHits.push_back(h);
   std::stable_sort(outHits.begin(), outHits.end(),
-                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+                   [](const PhysicsHit& a, const PhysicsHit& b) { return a.distance < b.distance; });
   return static_cast<int>(outHits.size());
 }
 
@@ -1305,7 +1305,7 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::span
 }
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                              RaycastHit* outHit, uint32_t layerMask, QueryTriggers triggers) const {
+                              PhysicsHit* outHit, uint32_t layerMask, QueryTriggers triggers) const {
   const Impl& m = *impl_;
   glm::vec3 to;
   if (!m.PrepareRay(origin, direction, maxDistance, to) || !(radius > 0) || !std::isfinite(radius)) return false;
@@ -1316,7 +1316,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     QueryTriggers trig;
     glm::vec3 from, to;
     bool have = false;
-    RaycastHit best;
+    PhysicsHit best;
     bool needsCollision(btBroadphaseProxy* p) const override {
       return impl->ObjectMayAccept(static_cast<const btCollisionObject*>(p->m_clientObject), mask, trig);
     }

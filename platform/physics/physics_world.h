@@ -12,7 +12,7 @@
 //   engine::ColliderId s = world.CreateCollider(sphereDesc);
 //   world.AttachCollider(s, b);                                   // s now moves with b
 //   world.Step(1.0f / 50.0f);                                     // then read world.Events()
-//   engine::RaycastHit hit;
+//   engine::PhysicsHit hit;
 //   if (world.Raycast({0, 5, 0}, {0, -1, 0}, 10, &hit)) { ... }
 //
 // Model
@@ -170,7 +170,7 @@ struct JointDesc {
 
 enum class QueryTriggers { Ignore, Collide };
 
-struct RaycastHit {
+struct PhysicsHit {
   ColliderId collider;
   BodyId body;  // null for a static collider
   glm::vec3 point{0.0f};
@@ -283,11 +283,11 @@ class PhysicsWorld {
 
   // --- Queries ---------------------------------------------------------------------------
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-               RaycastHit* outHit, uint32_t layerMask = kDefaultRaycastLayers,
+               PhysicsHit* outHit, uint32_t layerMask = kDefaultRaycastLayers,
                QueryTriggers triggers = QueryTriggers::Collide) const;
   // Every collider hit (one entry per collider, nearest point), sorted by distance.
   int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 std::vector<RaycastHit>& outHits, uint32_t layerMask = kDefaultRaycastLayers,
+                 std::vector<PhysicsHit>& outHits, uint32_t layerMask = kDefaultRaycastLayers,
                  QueryTriggers triggers = QueryTriggers::Collide) const;
   // Colliders touching or inside the sphere, written into `outColliders` (at most its size);
   // returns the count written. Order: by collider id.
@@ -296,7 +296,7 @@ class PhysicsWorld {
                     QueryTriggers triggers = QueryTriggers::Collide) const;
   // Sweeps a sphere; colliders the sphere overlaps at its start are not hit.
   bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                  float maxDistance, RaycastHit* outHit, uint32_t layerMask = kDefaultRaycastLayers,
+                  float maxDistance, PhysicsHit* outHit, uint32_t layerMask = kDefaultRaycastLayers,
                   QueryTriggers triggers = QueryTriggers::Collide) const;
 
   struct Impl;

@@ -46,7 +46,7 @@ TEST_P(RaycastMask, HitsOnlyLayersInTheMask) {
   const MaskCase& c = GetParam();
   PhysicsWorld w;
   w.CreateCollider(Box({0, 0, 5}, {2, 2, 0.2f}, c.wallLayer));
-  RaycastHit hit;
+  PhysicsHit hit;
   bool got = w.Raycast({0, 0, 0}, {0, 0, 1}, 15, &hit, c.mask);
   EXPECT_EQ(got, c.hits);
   if (got) {
@@ -73,10 +73,10 @@ TEST(Raycast, FirstHitIsNearestAndRaycastAllSortsAll) {
   PhysicsWorld w;
   ColliderId far = w.CreateCollider(Box({0, 0, 8}, {2, 2, 0.2f}));
   ColliderId near = w.CreateCollider(Box({0, 0, 3}, {2, 2, 0.2f}));
-  RaycastHit hit;
+  PhysicsHit hit;
   ASSERT_TRUE(w.Raycast({0, 0, 0}, {0, 0, 2}, 15, &hit));  // direction need not be unit
   EXPECT_EQ(hit.collider, near);
-  std::vector<RaycastHit> all;
+  std::vector<PhysicsHit> all;
   ASSERT_EQ(w.RaycastAll({0, 0, 0}, {0, 0, 1}, 15, all), 2);
   EXPECT_EQ(all[0].collider, near);
   EXPECT_EQ(all[1].collider, far);
@@ -94,7 +94,7 @@ TEST_P(RaycastTriggerChoice, TriggerInFrontIsHitOrPassed) {
   PhysicsWorld w;
   ColliderId trig = w.CreateCollider(Box({0, 0, 3}, {2, 2, 0.2f}, 0, true));
   ColliderId wall = w.CreateCollider(Box({0, 0, 6}, {2, 2, 0.2f}));
-  RaycastHit hit;
+  PhysicsHit hit;
   ASSERT_TRUE(w.Raycast({0, 0, 0}, {0, 0, 1}, 15, &hit, kAllLayers, GetParam().triggers));
   EXPECT_EQ(hit.collider, GetParam().hitsTrigger ? trig : wall);
   std::array<ColliderId, 4> buf;
@@ -116,7 +116,7 @@ TEST_P(RayFromInside, DoesNotHitTheColliderItStartsIn) {
   PhysicsWorld w;
   ColliderId inner = w.CreateCollider(GetParam().desc);
   ColliderId wall = w.CreateCollider(Box({0, 0, 6}, {4, 4, 0.2f}));
-  RaycastHit hit;
+  PhysicsHit hit;
   ASSERT_TRUE(w.Raycast({0, 0, 0}, {0, 0, 1}, 15, &hit));
   EXPECT_EQ(hit.collider, wall);
   EXPECT_NE(hit.collider, inner);
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RayFromInside,
 TEST(Raycast, BadInputIsNoHit) {
   PhysicsWorld w;
   w.CreateCollider(Box({0, 0, 5}, {2, 2, 2}));
-  RaycastHit hit;
+  PhysicsHit hit;
   EXPECT_FALSE(w.Raycast({0, 0, 0}, {0, 0, 0}, 15, &hit));
   EXPECT_FALSE(w.Raycast({0, 0, 0}, {0, 0, NAN}, 15, &hit));
   EXPECT_FALSE(w.Raycast({0, 0, 0}, {0, 0, 1}, -1, &hit));
@@ -198,7 +198,7 @@ TEST(OverlapSphere, FindsEachColliderOfACompoundBody) {
   std::array<ColliderId, 4> buf;
   ASSERT_EQ(w.OverlapSphere({2, 0, 0}, 0.2f, buf), 1);
   EXPECT_EQ(buf[0], right);
-  RaycastHit hit;
+  PhysicsHit hit;
   ASSERT_TRUE(w.Raycast({-2, 5, 0}, {0, -1, 0}, 10, &hit));
   EXPECT_EQ(hit.collider, left);
   EXPECT_EQ(hit.body, b);
@@ -208,7 +208,7 @@ TEST(OverlapSphere, FindsEachColliderOfACompoundBody) {
 TEST(SphereCast, HitsWhatTheSweptSphereMeets) {
   PhysicsWorld w;
   ColliderId wall = w.CreateCollider(Box({0.8f, 0, 5}, {0.2f, 2, 0.2f}));
-  RaycastHit hit;
+  PhysicsHit hit;
   EXPECT_FALSE(w.Raycast({0, 0, 0}, {0, 0, 1}, 10, &hit)) << "a thin ray passes beside it";
   ASSERT_TRUE(w.SphereCast({0, 0, 0}, 0.8f, {0, 0, 1}, 10, &hit));
   EXPECT_EQ(hit.collider, wall);
