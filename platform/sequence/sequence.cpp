@@ -45,8 +45,13 @@ std::coroutine_handle<> Coroutine::NestedAwaiter::await_suspend(Handle parent) n
 
 void SequenceHandle::Stop() const { StopSequence(*this); }
 
+bool SequenceHandle::IsRunning() const {
+  // The record stays allocated while its id is live.
+  return detail::HandleTable::IsLive(id_) && record_ && record_->owner.get() != nullptr;
+}
+
 void SequenceHandle::Awaiter::await_suspend(Coroutine::Handle h) const noexcept {
-  detail::BeginSequenceWait(h, id);
+  detail::BeginSequenceWait(h, *self);
 }
 
 namespace detail {
@@ -66,7 +71,7 @@ void BeginPredicateWait(Coroutine::Handle h, bool (*test)(void*), void* context,
   r->until = until;
 }
 
-void BeginSequenceWait(Coroutine::Handle h, HandleId sequence) {
+void BeginSequenceWait(Coroutine::Handle h, const SequenceHandle& sequence) {
   SequenceRecord* r = h.promise().record;
   SequenceRunner* runner = RunnerOf(r);
   if (!runner) return;
@@ -173,7 +178,7 @@ bool SequenceRunner::Ready(detail::SequenceRecord& r) const {
     case WaitKind::Predicate:
       return r.test && r.test(r.testContext) == r.until;
     case WaitKind::Sequence:
-      return !detail::HandleTable::IsLive(r.awaitedSequence);
+      return !r.awaitedSequence.IsRunning();
     case WaitKind::Tween:
       return detail::TweenDone(r.awaitedTween);
   }

@@ -64,6 +64,7 @@ class World;
 namespace detail {
 struct SequenceRecord;
 }
+class SequenceHandle;
 
 // The return type of a sequence body.
 class Coroutine {
@@ -125,7 +126,8 @@ class Coroutine {
 class SequenceHandle {
  public:
   SequenceHandle() = default;
-  bool IsRunning() const { return detail::HandleTable::IsLive(id_); }
+  // False once it ended, was stopped, or its owner was destroyed (even before the frame ends).
+  bool IsRunning() const;
   explicit operator bool() const { return IsRunning(); }
   // Stops the sequence (no-op when it already ended).
   void Stop() const;
@@ -133,12 +135,12 @@ class SequenceHandle {
   bool operator==(const SequenceHandle& o) const { return id_ == o.id_; }
 
   struct Awaiter {
-    HandleId id;
-    bool await_ready() const noexcept { return !detail::HandleTable::IsLive(id); }
+    const SequenceHandle* self;
+    bool await_ready() const noexcept { return !self->IsRunning(); }
     void await_suspend(Coroutine::Handle h) const noexcept;
     void await_resume() const noexcept {}
   };
-  Awaiter operator co_await() const noexcept { return Awaiter{id_}; }
+  Awaiter operator co_await() const noexcept { return Awaiter{this}; }
 
  private:
   friend class SequenceRunner;
@@ -155,7 +157,7 @@ enum class WaitKind : std::uint8_t {
 // Called from the awaiters' await_suspend.
 void BeginWait(Coroutine::Handle h, WaitKind kind, double seconds = 0.0);
 void BeginPredicateWait(Coroutine::Handle h, bool (*test)(void*), void* context, bool until);
-void BeginSequenceWait(Coroutine::Handle h, HandleId sequence);
+void BeginSequenceWait(Coroutine::Handle h, const SequenceHandle& sequence);
 void BeginTweenWait(Coroutine::Handle h, TweenHandle tween);
 bool TweenDone(const TweenHandle& tween);
 }  // namespace detail

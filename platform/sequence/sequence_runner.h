@@ -33,7 +33,7 @@ struct SequenceRecord {
   bool (*test)(void*) = nullptr;
   void* testContext = nullptr;
   bool until = true;
-  HandleId awaitedSequence;
+  SequenceHandle awaitedSequence;
   TweenHandle awaitedTween;
   bool running = false;
   bool finished = false;
