@@ -1,0 +1,347 @@
+// Lifecycle order: created, enabled, started, per-frame, disabled, destroyed.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "tests/platform/core/trace.h"
+
+using coretest::EarlyTracer;
+using coretest::Trace;
+using coretest::Tracer;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class CoreLifecycle : public ::testing::Test {
+protected:
+  CoreLifecycle() { world.time().SetFixedDeltaTime(10.0f); }  // no fixed steps unless a test wants them
+  Trace trace;  // outlives the world: teardown still traces
+  engine::World world;
+  Tracer& Add(engine::GameObject& o, const std::string& label) { return o.AddComponent<Tracer>(trace, label); }
+};
+
+TEST_F(CoreLifecycle, ActiveObjectCreatesAtOnceAndStartsBeforeFirstUpdate) {
+  world.time().SetFixedDeltaTime(0.02f);
+  auto* o = world.CreateObject("A");
+  Add(*o, "a");
+  EXPECT_EQ(trace.lines, (Lines{"a:OnCreate", "a:OnEnable"}));
+  trace.Clear();
+  world.Step();
+  world.Step();
+  EXPECT_EQ(trace.Only("a:On"), (Lines{"a:OnStart", "a:OnUpdate", "a:OnLateUpdate", "a:OnFixedUpdate",
+                                       "a:OnUpdate", "a:OnLateUpdate"}))
+      << "0.02 s fixed steps: none in the first 1/60 s frame, one in the second";
+}
+
+TEST_F(CoreLifecycle, InactiveObjectCreatesOnFirstActivationOnly) {
+  auto* o = world.CreateObject("A");
+  o->SetActive(false);
+  auto& a = Add(*o, "a");
+  a.SetEnabled(false);
+  world.Step();
+  EXPECT_TRUE(trace.lines.empty());
+  o->SetActive(true);
+  EXPECT_EQ(trace.lines, (Lines{"a:OnCreate"})) << "created even while disabled, but not enabled";
+  a.SetEnabled(true);
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_EQ(trace.lines, (Lines{"a:OnCreate", "a:OnEnable", "a:OnDisable", "a:OnEnable"}));
+}
+
+TEST_F(CoreLifecycle, InstantiateRunsCreatedCallsParentsFirstWithEarlierTypes) {
+  world.Instantiate(nullptr, "Root", true, [&](engine::GameObject& root) {
+    Add(root, "root");
+    auto* b = world.CreateObject("B", &root);
+    Add(*b, "b");
+    auto* b1 = world.CreateObject("B1", b);
+    Add(*b1, "b1");
+    auto* c = world.CreateObject("C", &root);
+    Add(*c, "c");
+    c->AddComponent<EarlyTracer>(trace, "ground");
+    auto* hidden = world.CreateObject("Hidden", &root);
+    hidden->SetActive(false);
+    Add(*hidden, "hidden");
+    EXPECT_TRUE(trace.lines.empty()) << "nothing runs while the tree is built";
+  });
+  EXPECT_EQ(trace.Only(":OnCreate"), (Lines{"ground:OnCreate", "root:OnCreate", "b:OnCreate", "b1:OnCreate",
+                                            "c:OnCreate"}));
+  EXPECT_EQ(trace.lines.front(), "ground:OnCreate");
+  EXPECT_EQ(trace.lines[1], "ground:OnEnable") << "each component is enabled right after its created call";
+}
+
+TEST_F(CoreLifecycle, InstantiateUnderInactiveParentWaits) {
+  auto* parent = world.CreateObject("P");
+  parent->SetActive(false);
+  world.Instantiate(parent, "T", true, [&](engine::GameObject& root) { Add(root, "t"); });
+  EXPECT_TRUE(trace.lines.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(trace.lines, (Lines{"t:OnCreate", "t:OnEnable"}));
+}
+
+TEST_F(CoreLifecycle, InstantiateThatThrowsLeavesNothingBehind) {
+  const std::size_t before = world.objectCount();
+  EXPECT_THROW(world.Instantiate(nullptr, "T", true,
+                                 [&](engine::GameObject& root) {
+                                   Add(root, "t");
+                                   world.CreateObject("Child", &root);
+                                   throw std::runtime_error("bad content");
+                                 }),
+               std::runtime_error);
+  EXPECT_EQ(world.objectCount(), before);
+  EXPECT_TRUE(trace.Only(":OnCreate").empty());
+  world.Step();
+}
+
+TEST_F(CoreLifecycle, DisableIsNotDeactivate) {
+  struct Watch : engine::WorldSystem {
+    std::vector<std::string> deactivated;
+    void OnObjectDeactivated(engine::GameObject& o) override { deactivated.push_back(o.name()); }
+  };
+  auto& watch = world.AddSystem(std::make_unique<Watch>());
+  auto* parent = world.CreateObject("P");
+  auto* child = world.CreateObject("C", parent);
+  auto& c = Add(*child, "c");
+  world.Step();
+  trace.Clear();
+
+  c.SetEnabled(false);
+  world.Step();
+  EXPECT_EQ(trace.lines, (Lines{"c:OnDisable"})) << "a disabled component gets no per-frame calls";
+  EXPECT_TRUE(watch.deactivated.empty());
+  EXPECT_TRUE(child->activeInHierarchy());
+
+  c.SetEnabled(true);
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(watch.deactivated, (Lines{"P", "C"}));
+  trace.Clear();
+  world.Step();
+  EXPECT_TRUE(trace.lines.empty());
+  parent->SetActive(true);
+  world.Step();
+  EXPECT_EQ(trace.Only(":OnStart").size(), 0u) << "started only once";
+  EXPECT_EQ(trace.lines.front(), "c:OnEnable");
+}
+
+TEST_F(CoreLifecycle, DeferredDestroyRunsAtFrameEndParentsFirst) {
+  auto* parent = world.CreateObject("P");
+  auto* child = world.CreateObject("C", parent);
+  Add(*parent, "p");
+  Add(*child, "c");
+  auto* killer = world.CreateObject("K");
+  auto& k = Add(*killer, "k");
+  world.Step();
+  trace.Clear();
+  const engine::ObjectHandle ph = engine::MakeHandle(parent);
+  const auto ch = engine::MakeHandle(child->GetComponent<Tracer>());
+  bool sawGone = false;
+  k.onUpdate = [&] {
+    engine::Destroy(parent);
+    sawGone = !ph && !ch && parent->destroyed() && child->destroyed();
+    trace.Add("k", "destroyed");
+  };
+  world.Step();
+  EXPECT_TRUE(sawGone) << "handles read as gone at once";
+  EXPECT_EQ(trace.lines, (Lines{"p:OnUpdate", "c:OnUpdate", "k:OnUpdate", "k:destroyed", "k:OnLateUpdate",
+                                "p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
+  EXPECT_EQ(world.Find("P"), nullptr);
+}
+
+TEST_F(CoreLifecycle, DestroyDuringUpdateSkipsTheVictimAndIsSafe) {
+  std::vector<engine::GameObject*> objs;
+  for (int i = 0; i < 4; ++i) {
+    objs.push_back(world.CreateObject("O" + std::to_string(i)));
+    Add(*objs.back(), "o" + std::to_string(i));
+  }
+  world.Step();
+  trace.Clear();
+  auto& first = *objs[0]->GetComponent<Tracer>();
+  auto& third = *objs[2]->GetComponent<Tracer>();
+  first.onUpdate = [&] { engine::Destroy(objs[1]); };            // later in the order
+  third.onUpdate = [&] { engine::Destroy(third); engine::Destroy(objs[0]); };  // itself, and an earlier one
+  world.Step();
+  EXPECT_EQ(trace.Only(":OnUpdate"), (Lines{"o0:OnUpdate", "o2:OnUpdate", "o3:OnUpdate"}));
+  EXPECT_EQ(trace.Only(":OnDestroy"), (Lines{"o2:OnDestroy", "o1:OnDestroy", "o0:OnDestroy"}))
+      << "lone components first, then objects in the order they were destroyed";
+  trace.Clear();
+  world.Step();
+  EXPECT_EQ(trace.Only(":OnUpdate"), (Lines{"o3:OnUpdate"}));
+  EXPECT_EQ(objs[2]->GetComponent<Tracer>(), nullptr);
+  EXPECT_EQ(world.componentCount(), 1u);
+}
+
+TEST_F(CoreLifecycle, ComponentAddedDuringUpdateRunsFromNextFrame) {
+  auto* o = world.CreateObject("A");
+  auto& a = Add(*o, "a");
+  world.Step();
+  trace.Clear();
+  bool added = false;
+  a.onUpdate = [&] {
+    if (added) return;
+    added = true;
+    Add(*o, "late");
+  };
+  world.Step();
+  EXPECT_EQ(trace.Only("late:"), (Lines{"late:OnCreate", "late:OnEnable"}))
+      << "no start or update in the frame it was added";
+  trace.Clear();
+  world.Step();
+  EXPECT_EQ(trace.Only("late:"), (Lines{"late:OnStart", "late:OnUpdate", "late:OnLateUpdate"}));
+}
+
+TEST_F(CoreLifecycle, ComponentCreatedDuringStartStartsNextFrame) {
+  auto* o = world.CreateObject("A");
+  auto& a = Add(*o, "a");
+  a.onStart = [&] { Add(*o, "spawned"); };
+  world.Step();
+  EXPECT_TRUE(trace.Only("spawned:OnStart").empty());
+  EXPECT_TRUE(trace.Only("spawned:OnUpdate").empty());
+  trace.Clear();
+  world.Step();
+  EXPECT_EQ(trace.Only("spawned:"), (Lines{"spawned:OnStart", "spawned:OnUpdate", "spawned:OnLateUpdate"}));
+}
+
+TEST_F(CoreLifecycle, StartWaitsUntilEnabledAndRunsOnce) {
+  auto* o = world.CreateObject("A");
+  auto& a = Add(*o, "a");
+  a.SetEnabled(false);
+  world.Step();
+  world.Step();
+  EXPECT_TRUE(trace.Only(":OnStart").empty());
+  a.SetEnabled(true);
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  world.Step();
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(trace.Only(":OnStart").size(), 1u);
+}
+
+TEST_F(CoreLifecycle, PerFrameOrderIsCreationOrderAndStable) {
+  std::vector<engine::GameObject*> objs;
+  for (int i = 0; i < 6; ++i) objs.push_back(world.CreateObject("O" + std::to_string(i)));
+  // Added out of object order: the order of AddComponent calls is what counts.
+  for (int i : {3, 0, 5, 1, 4, 2}) Add(*objs[static_cast<std::size_t>(i)], std::to_string(i));
+  engine::Destroy(objs[5]);
+  world.Step();
+  trace.Clear();
+  world.Step();
+  EXPECT_EQ(trace.Only(":OnUpdate"), (Lines{"3:OnUpdate", "0:OnUpdate", "1:OnUpdate", "4:OnUpdate", "2:OnUpdate"}));
+}
+
+TEST_F(CoreLifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : engine::Component {
+    void OnUpdate() override { throw std::runtime_error("kaboom"); }
+    void OnLateUpdate() override { throw 42; }
+  };
+  world.CreateObject("Bad")->AddComponent<Thrower>();
+  auto* good = world.CreateObject("Good");
+  Add(*good, "good");
+  engine::LogCapture log;
+  world.Step();
+  world.Step();
+  EXPECT_EQ(trace.Only("good:OnUpdate").size(), 2u);
+  EXPECT_EQ(trace.Only("good:OnLateUpdate").size(), 2u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "kaboom"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "OnUpdate"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "'Bad'"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unknown exception"));
+}
+
+TEST_F(CoreLifecycle, ThrowingCreateStillEnables) {
+  struct BadCreate : engine::Component {
+    int enabled = 0;
+    void OnCreate() override { throw std::runtime_error("no"); }
+    void OnEnable() override { ++enabled; }
+  };
+  engine::LogCapture log;
+  auto& c = world.CreateObject("X")->AddComponent<BadCreate>();
+  EXPECT_EQ(c.enabled, 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+}
+
+TEST_F(CoreLifecycle, DestroyedComponentIsNotFoundAndGetsNoFurtherCalls) {
+  auto* o = world.CreateObject("A");
+  auto& a = Add(*o, "a");
+  world.Step();
+  engine::Destroy(a);
+  EXPECT_EQ(o->GetComponent<Tracer>(), nullptr);
+  EXPECT_TRUE(a.destroyed());
+  EXPECT_FALSE(a.isActiveAndEnabled());
+  trace.Clear();
+  world.Step();
+  EXPECT_EQ(trace.lines, (Lines{"a:OnDisable", "a:OnDestroy"}));
+  EXPECT_TRUE(o->components().empty());
+}
+
+TEST_F(CoreLifecycle, ObjectCreatedUnderADyingParentDiesWithIt) {
+  auto* parent = world.CreateObject("P");
+  engine::Destroy(parent);
+  auto* child = world.CreateObject("C", parent);
+  Add(*child, "c");
+  EXPECT_TRUE(child->destroyed());
+  world.Step();
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(CoreLifecycle, OnDestroyMayDestroyAndCreateMore) {
+  auto* a = world.CreateObject("A");
+  auto* b = world.CreateObject("B");
+  auto& ta = Add(*a, "a");
+  Add(*b, "b");
+  struct Chain : engine::Component {
+    engine::GameObject* next = nullptr;
+    void OnDestroy() override {
+      engine::Destroy(next);
+      world().CreateObject("Spawned");
+    }
+  };
+  a->AddComponent<Chain>().next = b;
+  (void)ta;
+  engine::Destroy(a);
+  world.Step();
+  EXPECT_EQ(trace.Only(":OnDestroy"), (Lines{"a:OnDestroy", "b:OnDestroy"}));
+  EXPECT_NE(world.Find("Spawned"), nullptr);
+  EXPECT_EQ(world.objectCount(), 1u);
+}
+
+TEST_F(CoreLifecycle, TimedDestroyUsesScaledTime) {
+  auto* o = world.CreateObject("A");
+  engine::Destroy(o, 0.5f);
+  world.time().SetTimeScale(0.0f);
+  for (int i = 0; i < 60; ++i) world.Step();
+  EXPECT_FALSE(o->destroyed());
+  world.time().SetTimeScale(1.0f);
+  for (int i = 0; i < 29; ++i) world.Step();
+  EXPECT_NE(world.Find("A"), nullptr);
+  world.Step();
+  world.Step();
+  EXPECT_EQ(world.Find("A"), nullptr);
+}
+
+TEST_F(CoreLifecycle, DestroyImmediateOutsideTheFrame) {
+  auto* o = world.CreateObject("A");
+  Add(*o, "a");
+  engine::Destroy(o);  // queued, then made immediate: must not be processed twice
+  engine::DestroyImmediate(o);
+  EXPECT_EQ(trace.Only(":OnDestroy").size(), 1u);
+  EXPECT_EQ(world.objectCount(), 0u);
+  world.Step();
+  EXPECT_EQ(trace.Only(":OnDestroy").size(), 1u);
+}
+
+TEST_F(CoreLifecycle, WorldTeardownDisablesAndDestroysEverything) {
+  Trace local;
+  {
+    engine::World w;
+    auto* o = w.CreateObject("A");
+    o->AddComponent<Tracer>(local, "a");
+    w.CreateObject("B", o)->AddComponent<Tracer>(local, "b");
+    w.Step();
+  }
+  EXPECT_EQ(local.Only(":OnD"), (Lines{"a:OnDisable", "b:OnDisable", "a:OnDestroy", "b:OnDestroy"}));
+}
+
+}  // namespace
