@@ -1,8 +1,8 @@
 #include "platform/nav/nav_log.h"
 
-#include <cstdio>
+#include "platform/core/log.h"
 
 namespace engine::navlog {
-void Warning(const std::string& message) { std::fprintf(stderr, "[nav] warning: %s\n", message.c_str()); }
-void Error(const std::string& message) { std::fprintf(stderr, "[nav] error: %s\n", message.c_str()); }
+void Warning(const std::string& message) { Log::Warning("[nav] " + message); }
+void Error(const std::string& message) { Log::Error("[nav] " + message); }
 }  // namespace engine::navlog

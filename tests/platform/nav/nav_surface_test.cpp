@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "nav_test_scenes.h"
+#include "platform/core/log.h"
 #include "platform/nav/nav_surface.h"
 
 using namespace engine;
@@ -235,11 +236,13 @@ TEST(NavAreas, BadGeometryIsSkipped) {
   surface.CompleteAsyncRebuilds();
   EXPECT_LE(surface.stats().tilesBuilt - built, 81u);
   EXPECT_EQ(surface.TileCount(), 49);
-  // A surface with unusable settings stays empty and answers nothing.
+  // A surface with unusable settings stays empty, says so, and answers nothing.
+  LogCapture log;
   NavBuildSettings broken = TestSettings();
   broken.voxelSize = 0.0f;
   NavSurface none(broken);
   EXPECT_FALSE(none.valid());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "invalid voxel size"));
   EXPECT_FALSE(none.Build(scene.Snapshot()));
   NavPath path;
   EXPECT_FALSE(none.CalculatePath({1, 0, 1}, {2, 0, 2}, kNavAllAreas, path));

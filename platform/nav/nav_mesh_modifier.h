@@ -1,0 +1,84 @@
+#pragma once
+// Per-object build markups for navigation surfaces.
+//
+//   NavMeshModifier        on an object: overrides the area of it and its children's sources,
+//                          or leaves them out of the build, for the agent types it affects.
+//   NavMeshModifierVolume  a box (center/size in the object's frame) whose ground gets `area`.
+//   NavObstacle            marks an object a surface may ignore (ignoreNavMeshObstacle).
+//
+// The surface's collection finds the active, enabled modifiers under its root; the nearest
+// modifier above a source (itself or an ancestor) applies. Changing a modifier takes effect
+// at the next build or rebuild of the tiles around it.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/nav/nav_types.h"
+
+namespace engine {
+
+// What a modifier means to one collection: the subtree under `root` gets the markup.
+struct NavBuildMarkup {
+  Transform* root = nullptr;
+  bool overrideArea = false;
+  int area = kNavAreaWalkable;
+  bool ignoreFromBuild = false;
+};
+
+class NavMeshModifier : public Component {
+ public:
+  bool overrideArea = false;
+  int area = kNavAreaWalkable;
+  bool ignoreFromBuild = false;
+  std::vector<int> affectedAgents{-1};  // -1: every agent type
+
+  bool AffectsAgentType(int agentTypeId) const {
+    for (int id : affectedAgents)
+      if (id == -1 || id == agentTypeId) return true;
+    return false;
+  }
+  NavBuildMarkup ToMarkup() { return {&transform(), overrideArea, area, ignoreFromBuild}; }
+
+  template <class V>
+  void Describe(V& v) {
+    v("overrideArea", overrideArea);
+    v("area", area);
+    v("ignoreFromBuild", ignoreFromBuild);
+    v("affectedAgents", affectedAgents);
+  }
+};
+
+class NavMeshModifierVolume : public Component {
+ public:
+  glm::vec3 center{0.0f};
+  glm::vec3 size{4.0f, 3.0f, 4.0f};
+  int area = kNavAreaNotWalkable;
+  std::vector<int> affectedAgents{-1};
+
+  bool AffectsAgentType(int agentTypeId) const {
+    for (int id : affectedAgents)
+      if (id == -1 || id == agentTypeId) return true;
+    return false;
+  }
+  NavModifierVolume ToVolume() const {
+    NavModifierVolume v;
+    v.transform = transform().localToWorldMatrix();
+    v.center = center;
+    v.size = size;
+    v.area = area;
+    return v;
+  }
+
+  template <class V>
+  void Describe(V& v) {
+    v("center", center);
+    v("size", size);
+    v("area", area);
+    v("affectedAgents", affectedAgents);
+  }
+};
+
+class NavObstacle : public Component {};
+
+}  // namespace engine

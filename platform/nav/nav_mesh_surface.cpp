@@ -1,0 +1,257 @@
+#include "platform/nav/nav_mesh_surface.h"
+
+#include <unordered_map>
+
+#include "platform/core/world.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_log.h"
+#include "platform/nav/nav_source_provider.h"
+#include "platform/nav/nav_system.h"
+
+#ifdef GAME_NAV_RENDER_MESHES
+#include "platform/render/mesh.h"
+#include "platform/render/renderers.h"
+#endif
+
+namespace engine {
+
+namespace {
+
+#ifdef GAME_NAV_RENDER_MESHES
+// Render meshes converted to build meshes, by identity. Main thread only.
+struct MeshCacheEntry {
+  std::weak_ptr<Mesh> mesh;
+  size_t vertexCount = 0;
+  size_t indexCount = 0;
+  glm::vec3 probe[4]{};
+  std::shared_ptr<const NavTriangleMesh> built;
+};
+
+std::shared_ptr<const NavTriangleMesh> ConvertMesh(const std::shared_ptr<Mesh>& mesh) {
+  static std::unordered_map<const Mesh*, MeshCacheEntry> cache;
+  static size_t sweepAt = 256;
+  const size_t nv = mesh->vertices.size();
+  const size_t ni = mesh->indexCount();
+  auto probe = [&](int k) { return nv ? mesh->vertices[(nv - 1) * size_t(k) / 3] : glm::vec3(0.0f); };
+  auto it = cache.find(mesh.get());
+  if (it != cache.end()) {
+    MeshCacheEntry& e = it->second;
+    bool same = e.mesh.lock() == mesh && e.vertexCount == nv && e.indexCount == ni;
+    for (int k = 0; same && k < 4; ++k) same = e.probe[k] == probe(k);
+    if (same) return e.built;
+  }
+  std::vector<uint32_t> indices;
+  indices.reserve(ni);
+  for (int s = 0; s < mesh->subMeshCount(); ++s) {
+    const std::vector<uint32_t>& t = mesh->GetTriangles(s);
+    indices.insert(indices.end(), t.begin(), t.end());
+  }
+  MeshCacheEntry e;
+  e.mesh = mesh;
+  e.vertexCount = nv;
+  e.indexCount = ni;
+  for (int k = 0; k < 4; ++k) e.probe[k] = probe(k);
+  e.built = NavTriangleMesh::Create(mesh->vertices, std::move(indices));
+  auto built = e.built;
+  cache[mesh.get()] = std::move(e);
+  if (cache.size() > sweepAt) {
+    std::erase_if(cache, [](const auto& kv) { return kv.second.mesh.expired(); });
+    sweepAt = std::max<size_t>(256, cache.size() * 2);
+  }
+  return built;
+}
+#endif
+
+struct Collector {
+  const NavCollectSettings& settings;
+  std::unordered_map<const Transform*, const NavBuildMarkup*> markups;
+  std::vector<NavBuildSource>& out;
+  std::vector<INavSourceProvider*> providers;
+  size_t added = 0;
+
+  void Visit(GameObject& obj, const NavBuildMarkup* inherited) {
+    if (!obj.activeInHierarchy() || obj.destroyed()) return;
+    auto found = markups.find(&obj.transform());
+    const NavBuildMarkup* markup = found != markups.end() ? found->second : inherited;
+    if (markup && markup->ignoreFromBuild) return;  // the whole subtree
+    const bool inMask = (settings.layerMask >> unsigned(obj.layer())) & 1u;
+    const bool skip = !inMask || (settings.ignoreAgents && obj.GetComponent<NavAgent>()) ||
+                      (settings.ignoreObstacles && obj.GetComponent<NavObstacle>());
+    if (!skip) {
+      const size_t first = out.size();
+      providers.clear();
+      obj.GetComponents<INavSourceProvider>(providers);
+      for (INavSourceProvider* p : providers) {
+        auto* c = dynamic_cast<Component*>(p);
+        if (c && !c->enabled()) continue;
+        p->CollectNavSources(out);
+      }
+#ifdef GAME_NAV_RENDER_MESHES
+      if (settings.geometry == NavCollectGeometry::RenderMeshes) {
+        std::vector<MeshFilter*> filters;
+        obj.GetComponents<MeshFilter>(filters);
+        for (MeshFilter* f : filters) {
+          if (!f->sharedMesh || f->sharedMesh->vertices.empty()) continue;
+          out.push_back(NavBuildSource::Mesh(ConvertMesh(f->sharedMesh), obj.transform().localToWorldMatrix()));
+        }
+      }
+#endif
+      const int area = (markup && markup->overrideArea) ? markup->area : settings.defaultArea;
+      for (size_t i = first; i < out.size(); ++i) out[i].area = area;
+      added += out.size() - first;
+    }
+    for (Transform* child : obj.transform().children()) Visit(child->gameObject(), markup);
+  }
+};
+
+}  // namespace
+
+size_t CollectNavSources(GameObject* root, const NavCollectSettings& settings,
+                         const std::vector<NavBuildMarkup>& markups, std::vector<NavBuildSource>& out) {
+  Collector c{settings, {}, out, {}, 0};
+  for (const NavBuildMarkup& m : markups)
+    if (m.root) c.markups[m.root] = &m;
+  if (root) {
+    c.Visit(*root, nullptr);
+  } else if (World* w = World::Current()) {
+    for (Scene* s : w->loadedScenes())
+      for (GameObject* r : s->roots()) c.Visit(*r, nullptr);
+    for (GameObject* r : w->dontDestroyOnLoadScene().roots()) c.Visit(*r, nullptr);
+  }
+  return c.added;
+}
+
+NavMeshSurface::NavMeshSurface() = default;
+
+NavMeshSurface::~NavMeshSurface() {
+  if (system_) system_->RemoveSurface(this);
+  surface_.reset();
+}
+
+NavBuildSettings NavMeshSurface::BuildSettings() const {
+  NavBuildSettings s;
+  s.agentTypeId = agentTypeID;
+  s.agentRadius = agentRadius;
+  s.agentHeight = agentHeight;
+  s.agentClimb = agentClimb;
+  s.agentSlope = agentSlope;
+  s.voxelSize = overrideVoxelSize ? voxelSize : agentRadius / 3.0f;
+  s.tileSize = overrideTileSize ? tileSize : 256;
+  s.defaultArea = defaultArea;
+  s.minRegionArea = minRegionArea;
+  s.buildHeightMesh = buildHeightMesh;
+  return s;
+}
+
+NavCollectSettings NavMeshSurface::CollectSettings() const {
+  NavCollectSettings c;
+  c.layerMask = layerMask;
+  c.geometry = useGeometry;
+  c.defaultArea = defaultArea;
+  c.agentTypeId = agentTypeID;
+  c.ignoreAgents = ignoreNavMeshAgent;
+  c.ignoreObstacles = ignoreNavMeshObstacle;
+  return c;
+}
+
+void NavMeshSurface::EnsureSurface() {
+  const NavBuildSettings s = BuildSettings();
+  auto same = [](const NavBuildSettings& a, const NavBuildSettings& b) {
+    return a.agentTypeId == b.agentTypeId && a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight &&
+           a.agentClimb == b.agentClimb && a.agentSlope == b.agentSlope && a.voxelSize == b.voxelSize &&
+           a.voxelHeight == b.voxelHeight && a.tileSize == b.tileSize && a.minRegionArea == b.minRegionArea &&
+           a.buildHeightMesh == b.buildHeightMesh && a.partition == b.partition && a.maxTiles == b.maxTiles;
+  };
+  if (surface_ && same(s, builtSettings_)) return;
+  DropSurface();
+  surface_ = std::make_unique<NavSurface>(s);
+  builtSettings_ = s;
+  ++serial_;
+}
+
+void NavMeshSurface::DropSurface() {
+  if (!surface_) return;
+  if (system_) {
+    system_->RemoveSurface(this);  // agents leave the old crowd first
+    if (isActiveAndEnabled()) system_->AddSurface(this);
+  }
+  surface_.reset();
+}
+
+std::vector<NavModifierVolume> NavMeshSurface::Volumes() const {
+  std::vector<NavModifierVolume> out;
+  std::vector<NavMeshModifierVolume*> found;
+  if (collectObjects == NavCollectObjects::Children) {
+    found = gameObject().GetComponentsInChildren<NavMeshModifierVolume>(false);
+  } else {
+    found = world().FindObjectsOfType<NavMeshModifierVolume>(false);
+  }
+  for (NavMeshModifierVolume* v : found) {
+    if (!v->isActiveAndEnabled() || !v->AffectsAgentType(agentTypeID)) continue;
+    if (!((layerMask >> unsigned(v->gameObject().layer())) & 1u)) continue;
+    out.push_back(v->ToVolume());
+  }
+  return out;
+}
+
+std::vector<NavBuildMarkup> NavMeshSurface::OwnMarkups() const {
+  std::vector<NavBuildMarkup> out;
+  std::vector<NavMeshModifier*> found = collectObjects == NavCollectObjects::Children
+                                            ? gameObject().GetComponentsInChildren<NavMeshModifier>(false)
+                                            : world().FindObjectsOfType<NavMeshModifier>(false);
+  for (NavMeshModifier* m : found)
+    if (m->isActiveAndEnabled() && m->AffectsAgentType(agentTypeID)) out.push_back(m->ToMarkup());
+  return out;
+}
+
+std::shared_ptr<const NavSourceSnapshot> NavMeshSurface::Collect(GameObject* root,
+                                                                 const std::vector<NavBuildMarkup>& markups) {
+  std::vector<NavBuildSource> sources;
+  CollectNavSources(root, CollectSettings(), markups, sources);
+  lastSourceCount_ = sources.size();
+  return NavSourceSnapshot::Make(sources, Volumes(), {}, agentTypeID);
+}
+
+bool NavMeshSurface::BuildNavMesh() {
+  EnsureSurface();
+  GameObject* root = collectObjects == NavCollectObjects::Children ? &gameObject() : nullptr;
+  return surface_->Build(Collect(root, OwnMarkups()));
+}
+
+uint32_t NavMeshSurface::UpdateNavMesh() {
+  EnsureSurface();
+  GameObject* root = collectObjects == NavCollectObjects::Children ? &gameObject() : nullptr;
+  return surface_->RequestFullRebuild(Collect(root, OwnMarkups()));
+}
+
+uint32_t NavMeshSurface::UpdateNavMeshRegion(const std::vector<NavMeshModifier*>& modifiers, const NavBounds& bounds,
+                                             GameObject* groupRoot) {
+  EnsureSurface();
+  std::vector<NavBuildMarkup> markups;
+  for (NavMeshModifier* m : modifiers) {
+    if (!m || m->destroyed() || !m->isActiveAndEnabled() || !m->AffectsAgentType(agentTypeID)) continue;
+    if (!((layerMask >> unsigned(m->gameObject().layer())) & 1u)) continue;
+    markups.push_back(m->ToMarkup());
+  }
+  if (!groupRoot) {
+    navlog::Warning("UpdateNavMeshRegion without a group root: nothing collected");
+    return surface_->RequestRebuild(NavSourceSnapshot::Make({}, Volumes(), {}, agentTypeID), bounds);
+  }
+  return surface_->RequestRebuild(Collect(groupRoot, markups), bounds);
+}
+
+void NavMeshSurface::OnEnable() {
+  system_ = &NavSystem::Ensure(world());
+  system_->AddSurface(this);
+}
+
+void NavMeshSurface::OnDisable() {
+  if (system_) system_->RemoveSurface(this);
+}
+
+void NavMeshSurface::OnDestroy() {
+  if (system_) system_->RemoveSurface(this);
+  surface_.reset();  // cancels queued rebuilds, joins the workers
+}
+
+}  // namespace engine

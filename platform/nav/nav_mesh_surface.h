@@ -1,0 +1,147 @@
+#pragma once
+// NavMeshSurface: the component that owns a navigation surface and collects its build sources
+// from the scene.
+//
+// Usage
+//   auto& s = root.AddComponent<engine::NavMeshSurface>();
+//   s.layerMask = ~0u; s.voxelSize = 0.05f; s.tileSize = 40; s.overrideVoxelSize = s.overrideTileSize = true;
+//   s.BuildNavMesh();                         // synchronous, sources under this object
+//   s.UpdateNavMeshRegion(modifiers, bounds, groupRoot);   // asynchronous, tiles in bounds only
+//   s.UpdateNavMesh();                        // asynchronous, the whole surface
+//
+// Collection (CollectNavSources) visits active objects under a root (or every loaded scene for
+// CollectObjects::All) whose layer is in layerMask, and takes:
+//   - render meshes (NavCollectGeometry::RenderMeshes): every MeshFilter's shared mesh
+//     (when the render scene library is built in);
+//   - every enabled INavSourceProvider component (both geometry kinds; physics colliders
+//     contribute through it);
+// each with the surface's default area, then the nearest markup above the object (override
+// area, ignore from build). Objects carrying a NavAgent / NavObstacle are left out when
+// ignoreNavMeshAgent / ignoreNavMeshObstacle is set. Sources are copied into a snapshot before
+// the call returns, so the scene may change at once. Meshes are converted once and cached by
+// identity (and vertex count); replace the mesh, rather than editing it in place, to rebuild it.
+//
+// Lifecycle: OnEnable registers the surface with the NavSystem (agents may join it); OnDisable
+// removes it (its agents leave the mesh); OnDestroy cancels queued rebuilds and joins the
+// workers. Changing a build setting takes effect at the next BuildNavMesh (a new mesh).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/nav/nav_mesh_modifier.h"
+#include "platform/nav/nav_surface.h"
+
+namespace engine {
+
+class NavSystem;
+
+enum class NavCollectObjects { All, Children };
+enum class NavCollectGeometry { RenderMeshes, PhysicsColliders };
+
+struct NavCollectSettings {
+  uint32_t layerMask = 0xFFFFFFFFu;
+  NavCollectGeometry geometry = NavCollectGeometry::RenderMeshes;
+  int defaultArea = kNavAreaWalkable;
+  int agentTypeId = 0;
+  bool ignoreAgents = true;
+  bool ignoreObstacles = true;
+};
+
+// Collects build sources under `root` (nullptr: every loaded scene of the current world).
+// Main thread. Returns the number of sources appended.
+size_t CollectNavSources(GameObject* root, const NavCollectSettings& settings,
+                         const std::vector<NavBuildMarkup>& markups, std::vector<NavBuildSource>& out);
+
+class NavMeshSurface : public Component {
+ public:
+  // ---- Settings (editor data) ----
+  int agentTypeID = 0;
+  float agentRadius = 0.5f;
+  float agentHeight = 2.0f;
+  float agentClimb = 0.4f;
+  float agentSlope = 45.0f;
+  NavCollectObjects collectObjects = NavCollectObjects::Children;
+  uint32_t layerMask = 0xFFFFFFFFu;
+  NavCollectGeometry useGeometry = NavCollectGeometry::RenderMeshes;
+  int defaultArea = kNavAreaWalkable;
+  bool ignoreNavMeshAgent = true;
+  bool ignoreNavMeshObstacle = true;
+  bool overrideTileSize = false;
+  int tileSize = 256;
+  bool overrideVoxelSize = false;
+  float voxelSize = 0.1667f;
+  float minRegionArea = 2.0f;
+  bool buildHeightMesh = false;
+
+  template <class V>
+  void Describe(V& v) {
+    v("agentTypeID", agentTypeID);
+    v("agentRadius", agentRadius);
+    v("agentHeight", agentHeight);
+    v("agentClimb", agentClimb);
+    v("agentSlope", agentSlope);
+    v("collectObjects", collectObjects);
+    v("layerMask", layerMask);
+    v("useGeometry", useGeometry);
+    v("defaultArea", defaultArea);
+    v("ignoreNavMeshAgent", ignoreNavMeshAgent);
+    v("ignoreNavMeshObstacle", ignoreNavMeshObstacle);
+    v("overrideTileSize", overrideTileSize);
+    v("tileSize", tileSize);
+    v("overrideVoxelSize", overrideVoxelSize);
+    v("voxelSize", voxelSize);
+    v("minRegionArea", minRegionArea);
+    v("buildHeightMesh", buildHeightMesh);
+  }
+
+  NavMeshSurface();
+  ~NavMeshSurface() override;
+
+  NavBuildSettings BuildSettings() const;
+  NavCollectSettings CollectSettings() const;
+
+  // Synchronous full build from the sources collected by the settings. False when a tile failed.
+  bool BuildNavMesh();
+  // Asynchronous full rebuild; returns the request's sequence number (0 when refused).
+  uint32_t UpdateNavMesh();
+  // The partial update of a region: markups from the given modifiers (active, enabled, on a
+  // layer in the mask, affecting this agent type), sources collected under groupRoot (filtered
+  // as the surface's settings say), plus this surface's modifier volumes; only the tiles
+  // overlapping `bounds` are rebuilt. Returns the sequence number; nobody needs to wait for it.
+  uint32_t UpdateNavMeshRegion(const std::vector<NavMeshModifier*>& modifiers, const NavBounds& bounds,
+                               GameObject* groupRoot);
+
+  // The runtime mesh (nullptr before the first build).
+  NavSurface* navSurface() const { return surface_.get(); }
+  // Changes each time the runtime mesh is replaced (agents re-join).
+  uint64_t surfaceSerial() const { return serial_; }
+  // The sources of the last collection (for tests and debugging).
+  size_t lastSourceCount() const { return lastSourceCount_; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  std::shared_ptr<const NavSourceSnapshot> Collect(GameObject* root, const std::vector<NavBuildMarkup>& markups);
+  std::vector<NavModifierVolume> Volumes() const;
+  std::vector<NavBuildMarkup> OwnMarkups() const;
+  void EnsureSurface();
+  void DropSurface();
+
+  NavSystem* system_ = nullptr;
+  std::unique_ptr<NavSurface> surface_;
+  NavBuildSettings builtSettings_;
+  uint64_t serial_ = 0;
+  size_t lastSourceCount_ = 0;
+};
+
+constexpr std::array<const char*, 2> EnumNames(NavCollectObjects) { return {"All", "Children"}; }
+constexpr std::array<const char*, 2> EnumNames(NavCollectGeometry) { return {"RenderMeshes", "PhysicsColliders"}; }
+
+}  // namespace engine
