@@ -135,7 +135,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   std::map<PairKey, bool> triggerPairs;
   std::map<PairKey, bool> collisionPairs;
 
-  Impl() { world.getPairCache()->setOverlapFilterCallback(this); }
+  Impl() {
+    world.getPairCache()->setOverlapFilterCallback(this);
+    // Static colliders only change AABB when moved (SetColliderPose updates them).
+    world.setForceUpdateAllAabbs(false);
+  }
   ~Impl() override {
     for (auto& j : joints.items)
       if (j.alive && j.constraint) world.removeConstraint(j.constraint.get());
@@ -304,6 +308,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object->setCollisionFlags(flags);
+    // Static colliders rest (as Bullet's static bodies do); triggers stay awake so that the
+    // per-step AABB update follows their riders.
+    c.object->forceActivationState(c.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (c.body != UINT32_MAX)
       c.object->setWorldTransform(bodies.items[c.body].rb->getWorldTransform() * c.local);
     else
@@ -560,7 +567,9 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     QueryTriggers trig;
     glm::vec3 from, to;
     bool all = false;
-    std::map<uint32_t, PhysicsHit> hits;  // per collider, nearest
+    std::map<uint32_t, PhysicsHit> hits;  // all mode: per collider, nearest
+    bool have = false;
+    PhysicsHit best;                      // closest mode
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       return impl->ObjectMayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, trig);
     }
@@ -580,11 +589,16 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       h.point = from + (to - from) * r.m_hitFraction;
       btVector3 nrm = normalInWorld ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       h.normal = nrm.length2() > 0 ? ToGlm(nrm.normalized()) : glm::vec3(0.0f);
+      m_collisionObject = o;
+      if (!all) {
+        if (!have || h.distance < best.distance) best = h;
+        have = true;
+        m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+        return m_closestHitFraction;
+      }
       auto it = hits.find(ci);
       if (it == hits.end() || h.distance < it->second.distance) hits[ci] = h;
-      m_collisionObject = o;
-      if (!all) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
-      return all ? btScalar(1) : m_closestHitFraction;
+      return btScalar(1);
     }
   };
 
@@ -1236,11 +1250,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   rc.to = to;
   rc.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   m.world.rayTest(ToBt(origin), ToBt(to), rc);
-  if (rc.hits.empty()) return false;
-  const PhysicsHit* best = nullptr;
-  for (auto& [k, h] : rc.hits)
-    if (!best || h.distance < best->distance) best = &h;
-  if (outHit) *outHit = *best;
+  if (!rc.have) return false;
+  if (outHit) *outHit = rc.best;
   return true;
 }
 
