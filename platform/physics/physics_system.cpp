@@ -63,7 +63,14 @@ int Depth(const Transform& t) {
 
 // --- PhysicsSystem ------------------------------------------------------------------------------
 
-PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::PhysicsSystem() {
+  // A collider destroyed this frame stays in Bullet until the end of the frame, but reads as
+  // gone at once: queries skip it.
+  world_.SetQueryFilter([](void* user) {
+    auto* c = static_cast<Collider*>(user);
+    return c != nullptr && !c->destroyed();
+  });
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem& PhysicsSystem::For(World& world) {

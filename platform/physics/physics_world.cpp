@@ -134,6 +134,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   std::set<std::pair<uint32_t, uint32_t>> ignored;  // collider index pairs (low, high)
   std::map<PairKey, bool> triggerPairs;
   std::map<PairKey, bool> collisionPairs;
+  PhysicsWorld::QueryFilter queryFilter = nullptr;
 
   Impl() {
     world.getPairCache()->setOverlapFilterCallback(this);
@@ -526,7 +527,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     const ColliderRec& c = colliders.items[ci];
     if (!(LayerBit(c.layer) & mask)) return false;
     if (c.trigger && trig == QueryTriggers::Ignore) return false;
-    return true;
+    return !queryFilter || queryFilter(c.user);
   }
   bool ObjectMayAccept(const btCollisionObject* o, uint32_t mask, QueryTriggers trig) const {
     if (o->getUserIndex2() == kKindCollider) return QueryAccepts(o->getUserIndex(), mask, trig);
@@ -1236,6 +1237,8 @@ bool PhysicsWorld::SetJointDesc(JointId id, const JointDesc& desc) {
 }
 
 // --- queries --------------------------------------------------------------------------------
+
+void PhysicsWorld::SetQueryFilter(QueryFilter filter) { impl_->queryFilter = filter; }
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            PhysicsHit* outHit, uint32_t layerMask, QueryTriggers triggers) const {

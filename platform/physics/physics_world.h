@@ -282,6 +282,10 @@ class PhysicsWorld {
   bool SetJointDesc(JointId id, const JointDesc& desc);
 
   // --- Queries ---------------------------------------------------------------------------
+  // Colliders whose user data fails the filter are invisible to queries (the component layer
+  // hides colliders already marked for destruction). nullptr: no filter.
+  using QueryFilter = bool (*)(void* userData);
+  void SetQueryFilter(QueryFilter filter);
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                PhysicsHit* outHit, uint32_t layerMask = kDefaultRaycastLayers,
                QueryTriggers triggers = QueryTriggers::Collide) const;

@@ -373,3 +373,24 @@ TEST_F(PhysicsScene, RagdollOfThreePartsFallsSettlesAndSleeps) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(PhysicsScene, DestroyedColliderIsInvisibleToQueriesAtOnce) {
+  GameObject* near = Box("near", {0, 0, 3}, {1, 1, 1});
+  GameObject* far = Box("far", {0, 0, 6}, {1, 1, 1});
+  Frames(1);
+  engine::Destroy(near);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 15, &hit));
+  EXPECT_EQ(hit.gameObject(), far) << "same frame as the destroy";
+  std::array<Collider*, 4> buf{};
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 3}, 0.8f, buf), 0);
+  Frames(1);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 15, &hit));
+  EXPECT_EQ(hit.gameObject(), far);
+}
+
+}  // namespace
+}  // namespace engine
