@@ -24,7 +24,9 @@
 //   in the solver.
 // - Layers: each collider has a layer 0..31. Solid pairs and trigger pairs are considered only
 //   when the layer matrix lets the two layers collide and the pair is not ignored. Solid pairs
-//   also need at least one dynamic body.
+//   also need at least one dynamic body. Bullet solves a body as one compound, so two bodies
+//   (or a body and a static collider) touch physically when ANY pair of their solid colliders
+//   may collide; contact events are still reported per allowed collider pair only.
 // - Contacts (computed by Step, read through Events()):
 //     trigger pairs are found by overlap of a trigger with any other collider (trigger or solid,
 //     with or without bodies, static ones included); Enter when a pair starts, Stay every step

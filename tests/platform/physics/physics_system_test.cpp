@@ -394,3 +394,23 @@ TEST_F(PhysicsScene, DestroyedColliderIsInvisibleToQueriesAtOnce) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(PhysicsScene, GravityDefaultsToMinus981AndCanBeChanged) {
+  EXPECT_EQ(Physics::gravity(), glm::vec3(0, -9.81f, 0));
+  GameObject* ball = Ball("ball", {0, 0, 0});
+  auto& rb = ball->AddComponent<Rigidbody>();
+  Physics::SetGravity({0, 0, 2});
+  Frames(50);  // one second
+  EXPECT_NEAR(rb.velocity().z, 2.0f, 1e-3f);
+  EXPECT_NEAR(rb.velocity().y, 0.0f, 1e-5f);
+  rb.SetUseGravity(false);
+  rb.SetVelocity({0, 0, 0});
+  Frames(10);
+  EXPECT_EQ(rb.velocity(), glm::vec3(0.0f));
+}
+
+}  // namespace
+}  // namespace engine

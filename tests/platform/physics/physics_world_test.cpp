@@ -574,3 +574,56 @@ TEST(Joint, SetJointDescReReadsTheFrames) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(Collision, ReportsTheChildColliderOfACompoundThatTouched) {
+  PhysicsWorld w;
+  ColliderId ground = w.CreateCollider(Box({0, -0.5f, 0}, {10, 1, 10}));
+  BodyDesc bd;
+  bd.pose.position = {0, 1, 0};
+  bd.constraints = kFreezeRotation;
+  BodyId b = w.CreateBody(bd);
+  ColliderId top = w.CreateCollider(Sphere({0, 2, 0}, 0.3f, 13));
+  ColliderId bottom = w.CreateCollider(Box({0, 1, 0}, {0.5f, 0.5f, 0.5f}, 17));
+  w.AttachCollider(top, b);
+  w.AttachCollider(bottom, b);
+  std::vector<std::pair<ColliderId, ColliderId>> enters;
+  for (int i = 0; i < 100; ++i) {
+    w.Step(kDt);
+    for (auto& e : w.Events())
+      if (e.type == ContactEventType::CollisionEnter) enters.emplace_back(e.a, e.b);
+  }
+  ASSERT_EQ(enters.size(), 1u);
+  EXPECT_TRUE((enters[0].first == ground && enters[0].second == bottom) ||
+              (enters[0].first == bottom && enters[0].second == ground));
+  EXPECT_NEAR(w.BodyPose(b).position.y, 0.25f, 0.05f);
+}
+
+// Two runs of the same pile give the same poses bit for bit.
+TEST(Determinism, SameSceneSameSteps) {
+  auto run = [] {
+    PhysicsWorld w;
+    w.CreateCollider(Box({0, -0.5f, 0}, {20, 1, 20}));
+    std::vector<BodyId> bodies;
+    for (int i = 0; i < 12; ++i) {
+      BodyDesc bd;
+      bd.pose.position = {0.1f * (i % 3), 0.6f + 0.55f * i, 0.07f * (i % 2)};
+      BodyId b = w.CreateBody(bd);
+      w.AttachCollider(w.CreateCollider(Box(bd.pose.position, {0.5f, 0.5f, 0.5f})), b);
+      bodies.push_back(b);
+    }
+    for (int s = 0; s < 150; ++s) w.Step(kDt);
+    std::vector<float> out;
+    for (BodyId b : bodies) {
+      PhysicsPose p = w.BodyPose(b);
+      out.insert(out.end(), {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w});
+    }
+    return out;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+}  // namespace engine
