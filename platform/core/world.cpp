@@ -439,7 +439,8 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   if (!component) throw std::invalid_argument("AddComponent: null component");
   if (component->gameObject_ != nullptr && component->gameObject_ != this)
     throw std::invalid_argument("AddComponent: component belongs to another object");
-  return Attach(std::move(component), component->CreateOrder());
+  const int order = component->CreateOrder();
+  return Attach(std::move(component), order);
 }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component, int createOrder) {

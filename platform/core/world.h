@@ -2,7 +2,8 @@
 // The runtime: scenes, objects, the frame loop, time, the shared random generator.
 //
 // One World per process in the game; tests make their own. World::Current() is the most recently
-// constructed live world (cleared when it is destroyed).
+// constructed live world (cleared when it is destroyed); during Step() and the destructor it is
+// the world being stepped or torn down. Main thread only.
 //
 //   engine::World world;                        // fake clock, 1/60 s per Step, seed 0x5EED
 //   auto* obj = world.CreateObject("Player");

@@ -307,6 +307,26 @@ TEST_F(CoreLifecycle, OnDestroyMayDestroyAndCreateMore) {
   EXPECT_EQ(world.objectCount(), 1u);
 }
 
+TEST_F(CoreLifecycle, ChildAddedToADyingParentInItsOnDestroyIsDestroyedToo) {
+  struct Spawner : engine::Component {
+    coretest::Trace* trace = nullptr;
+    void OnDestroy() override {
+      auto* late = world().CreateObject("Late", &gameObject());
+      late->AddComponent<Tracer>(*trace, "late");
+      auto* adopted = world().CreateObject("Adopted");
+      adopted->AddComponent<Tracer>(*trace, "adopted");
+      adopted->SetParent(&gameObject());
+    }
+  };
+  auto* p = world.CreateObject("P");
+  p->AddComponent<Spawner>().trace = &trace;
+  engine::Destroy(p);
+  world.Step();  // ASan: no use of the freed parent
+  EXPECT_EQ(world.objectCount(), 0u);
+  EXPECT_EQ(trace.Only(":OnDestroy"), (Lines{"adopted:OnDestroy"}))
+      << "'late' was never active (created under a destroyed parent); 'adopted' was";
+}
+
 TEST_F(CoreLifecycle, TimedDestroyUsesScaledTime) {
   auto* o = world.CreateObject("A");
   engine::Destroy(o, 0.5f);
