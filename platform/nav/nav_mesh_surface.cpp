@@ -209,7 +209,7 @@ std::shared_ptr<const NavSourceSnapshot> NavMeshSurface::Collect(GameObject* roo
   std::vector<NavBuildSource> sources;
   CollectNavSources(root, CollectSettings(), markups, sources);
   lastSourceCount_ = sources.size();
-  return NavSourceSnapshot::Make(sources, Volumes(), {}, agentTypeID);
+  return NavSourceSnapshot::Make(std::move(sources), Volumes(), {}, agentTypeID);
 }
 
 bool NavMeshSurface::BuildNavMesh() {

@@ -108,7 +108,11 @@ void NavSurface::WorkerMain() {
     TileTask task = req->tasks[req->next++];
     const uint32_t seq = req->seq;
     ++busyWorkers_;
+    // Wake the next worker ourselves, so a submit costs the main thread a single wake-up.
+    const bool more = req->next < req->tasks.size() ||
+                      std::any_of(queue_.begin(), queue_.end(), [](auto& r) { return r->next < r->tasks.size(); });
     lock.unlock();
+    if (more) workCv_.notify_one();
 
     if (options_.onTileJobStart) options_.onTileJobStart(seq, task.tile);
     const auto t0 = std::chrono::steady_clock::now();
@@ -209,7 +213,7 @@ uint32_t NavSurface::Submit(std::shared_ptr<const NavSourceSnapshot> snapshot, c
     }
   }
   StartWorkers();
-  workCv_.notify_all();
+  workCv_.notify_one();
   return seq;
 }
 
@@ -221,7 +225,12 @@ int NavSurface::ApplyAsyncResults() {
   }
   std::sort(done.begin(), done.end(), [](auto& a, auto& b) { return a->seq < b->seq; });
   int changed = 0;
-  for (auto& req : done) changed += ApplyRequest(*req);
+  int maxLatency = -1;
+  for (auto& req : done) {
+    changed += ApplyRequest(*req);
+    maxLatency = std::max(maxLatency, int(frame_ - req->submitFrame));
+  }
+  if (!done.empty()) stats_.lastApplyMaxLatencyFrames = maxLatency;
   ++frame_;
   if (changed > 0) {
     ++tileGeneration_;
@@ -260,6 +269,12 @@ int NavSurface::ApplyRequest(Request& req) {
       ++stats_.tilesDropped;  // a newer request already rebuilt this tile
       continue;
     }
+    if (it != tiles_.end() && r.data.error.empty() && it->second.hash == r.data.hash &&
+        (r.data.hash == 0 || mesh_->getTileRefAt(r.tile.x, r.tile.y, 0))) {
+      it->second.stamp = req.seq;  // same bytes as the tile in place: no swap, agents undisturbed
+      ++stats_.tilesUnchanged;
+      continue;
+    }
     if (!r.data.error.empty()) {
       ++stats_.tileErrors;
       navlog::Error("navigation tile (" + std::to_string(r.tile.x) + ", " + std::to_string(r.tile.y) +
@@ -280,11 +295,13 @@ int NavSurface::ApplyRequest(Request& req) {
   return changed;
 }
 
+void NavSurface::WaitForBuilds() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  doneCv_.wait(lock, [&] { return queue_.empty(); });
+}
+
 void NavSurface::CompleteAsyncRebuilds() {
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    doneCv_.wait(lock, [&] { return queue_.empty(); });
-  }
+  WaitForBuilds();
   ApplyAsyncResults();
 }
 

@@ -20,7 +20,9 @@
 //   requests are applied in sequence order, and a tile result older than the tile's stamp is
 //   dropped, so an older rebuild that finishes late never reverts a newer tile. Several
 //   requests may be in flight. Not-yet-started requests beyond Options::maxQueuedRequests are
-//   merged into the newest queued one (per tile, the newer snapshot wins). The destructor drops
+//   merged into the newest queued one (per tile, the newer snapshot wins). A rebuilt tile whose
+//   bytes equal the tile in place is not swapped (only its stamp moves on), so agents on it keep
+//   their paths and the frame pays nothing for it. The destructor drops
 //   queued work and joins the workers (a tile being built is finished first).
 //
 // Tiles
@@ -74,11 +76,13 @@ struct NavRebuildStats {
   int inFlight = 0;            // requests submitted and not yet applied
   int queued = 0;              // requests no worker has started yet
   int lastLatencyFrames = -1;  // frames from submit to apply of the last applied request
+  int lastApplyMaxLatencyFrames = -1;  // the oldest request applied by the last ApplyAsyncResults
   uint64_t submitted = 0;
   uint64_t merged = 0;         // requests folded into a queued one
   uint64_t applied = 0;        // requests applied
   uint64_t tilesBuilt = 0;
   uint64_t tilesDropped = 0;   // results older than their tile's stamp
+  uint64_t tilesUnchanged = 0; // results equal to the tile in place (not swapped)
   uint64_t tileErrors = 0;
   double lastTileBuildMs = 0.0;  // worker time of the last finished tile
 };
@@ -113,6 +117,8 @@ class NavSurface {
   int ApplyAsyncResults();
   // Blocks until no rebuild is in flight, then applies. For loading screens and tests.
   void CompleteAsyncRebuilds();
+  // Blocks until the workers finished every request (nothing is applied).
+  void WaitForBuilds();
   // Drops every request no worker has started.
   void CancelQueued();
   NavRebuildStats stats() const;

@@ -5,15 +5,14 @@
 namespace engine {
 
 namespace {
+// World box of a local box under an affine transform: centre moved, extents through |M|.
 NavBounds TransformBounds(const glm::mat4& m, const NavBounds& local) {
-  NavBounds out;
-  if (local.Empty()) return out;
-  for (int i = 0; i < 8; ++i) {
-    glm::vec3 c((i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
-                (i & 4) ? local.max.z : local.min.z);
-    out.Encapsulate(glm::vec3(m * glm::vec4(c, 1.0f)));
-  }
-  return out;
+  if (local.Empty()) return {};
+  const glm::vec3 c = (local.min + local.max) * 0.5f;
+  const glm::vec3 e = (local.max - local.min) * 0.5f;
+  const glm::vec3 wc(m * glm::vec4(c, 1.0f));
+  const glm::vec3 we = glm::abs(glm::vec3(m[0])) * e.x + glm::abs(glm::vec3(m[1])) * e.y + glm::abs(glm::vec3(m[2])) * e.z;
+  return {wc - we, wc + we};
 }
 }  // namespace
 
@@ -73,22 +72,26 @@ NavBounds NavModifierVolume::WorldBounds() const {
   return TransformBounds(transform, NavBounds{center - size * 0.5f, center + size * 0.5f});
 }
 
-std::shared_ptr<const NavSourceSnapshot> NavSourceSnapshot::Make(const std::vector<NavBuildSource>& sources,
+std::shared_ptr<const NavSourceSnapshot> NavSourceSnapshot::Make(std::vector<NavBuildSource> sources,
                                                                  const std::vector<NavModifierVolume>& volumes,
                                                                  const std::vector<NavOffMeshLink>& links,
                                                                  int agentTypeId) {
   auto snap = std::make_shared<NavSourceSnapshot>();
-  snap->sources.reserve(sources.size());
   snap->sourceBounds.reserve(sources.size());
-  for (const NavBuildSource& s : sources) {
+  size_t kept = 0;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    NavBuildSource& s = sources[i];
     if (s.ignoreFromBuild || !s.agentTypes.Applies(agentTypeId)) continue;
     if (s.shape == NavSourceShape::Mesh && (!s.mesh || s.mesh->indices.empty())) continue;
     NavBounds b = s.WorldBounds();
     if (b.Empty() || !NavFinite(b.min) || !NavFinite(b.max)) continue;
-    snap->sources.push_back(s);
+    if (kept != i) sources[kept] = std::move(s);
+    ++kept;
     snap->sourceBounds.push_back(b);
     snap->bounds.Encapsulate(b);
   }
+  sources.resize(kept);
+  snap->sources = std::move(sources);
   for (const NavModifierVolume& v : volumes) {
     if (!v.agentTypes.Applies(agentTypeId)) continue;
     snap->volumes.push_back(v);

@@ -149,8 +149,9 @@ struct NavSourceSnapshot {
   std::vector<NavOffMeshLink> links;
   NavBounds bounds;                      // union of all source bounds
 
-  // Copies what applies to `agentTypeId` and precomputes the world bounds.
-  static std::shared_ptr<const NavSourceSnapshot> Make(const std::vector<NavBuildSource>& sources,
+  // Keeps what applies to `agentTypeId` and precomputes the world bounds. Pass the sources
+  // as an rvalue (std::move) to avoid copying them.
+  static std::shared_ptr<const NavSourceSnapshot> Make(std::vector<NavBuildSource> sources,
                                                        const std::vector<NavModifierVolume>& volumes,
                                                        const std::vector<NavOffMeshLink>& links,
                                                        int agentTypeId);
