@@ -44,12 +44,8 @@ std::pair<HandleId, HandleId> IgnoreKey(const Collider& a, const Collider& b) {
 
 // The nearest enabled Rigidbody on the object or above it.
 Rigidbody* NearestBody(const GameObject& object) {
-  for (const GameObject* o = &object; o; o = o->parent()) {
-    std::vector<Rigidbody*> found;
-    o->GetComponents<Rigidbody>(found);
-    for (Rigidbody* rb : found)
-      if (rb->isActiveAndEnabled()) return rb;
-  }
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (Rigidbody* rb = o->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
   return nullptr;
 }
 
@@ -132,6 +128,9 @@ void PhysicsSystem::ResolveAttachment(Collider& c) {
   if (want == have && (!want || world_.ColliderBody(c.id_) == want->id_)) return;
   world_.SetColliderPose(c.id_, PoseOf(c.transform()));
   if (want && want->id_) {
+    if (auto* mc = dynamic_cast<MeshCollider*>(&c); mc && !mc->convex() && !want->isKinematic() && !c.isTrigger())
+      Log::Warning("MeshCollider on '" + c.gameObject().path() +
+                   "' is concave on a dynamic body: simulated as its convex hull");
     world_.AttachCollider(c.id_, want->id_);
     c.body_ = MakeHandle(want);
   } else {

@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace engine {
@@ -556,8 +557,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
         q[up] = std::clamp<btScalar>(lp[up], -hh, hh);
         return (lp - q).length() < cap->getRadius();
       }
-      case ShapeType::Mesh:
-        return false;
+      case ShapeType::Mesh: {
+        // Concave meshes: back faces are filtered instead. Hulls: signed distance.
+        if (!c.btShape->isConvex()) return false;
+        btGjkEpaSolver2::sResults res;
+        return btGjkEpaSolver2::SignedDistance(ToBt(p), 0, static_cast<const btConvexShape*>(c.btShape.get()),
+                                               ShapeWorld(c), res) < 0;
+      }
     }
     return false;
   }

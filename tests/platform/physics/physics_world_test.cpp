@@ -143,8 +143,14 @@ ColliderDesc MeshCubeAt0() {
   d.shape.mesh = m;
   return d;
 }
+ColliderDesc HullAt0() {
+  ColliderDesc d = MeshCubeAt0();
+  d.shape.convex = true;
+  return d;
+}
 INSTANTIATE_TEST_SUITE_P(Shapes, RayFromInside,
                          ::testing::Values(InsideCase{"Box", Box({0, 0, 0}, {2, 2, 2})},
+                                           InsideCase{"ConvexHull", HullAt0()},
                                            InsideCase{"Sphere", Sphere({0, 0, 0}, 1)},
                                            InsideCase{"Capsule", CapsuleAt0()},
                                            InsideCase{"Mesh", MeshCubeAt0()}),
