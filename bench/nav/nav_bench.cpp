@@ -92,7 +92,7 @@ void BM_RegionApply(benchmark::State& state) {
   const bool same = state.range(0) == 1;
   int tiles = 0, i = 0;
   for (auto _ : state) {
-    surface.RequestRebuild(Snap(MownField(-10, -10, 30, same ? 0 : ++i)), bounds);
+    surface.RequestRebuild(Snap(MownField(0, 0, 10, same ? 0 : ++i)), bounds);  // props move: ~10 tiles change
     surface.WaitForBuilds();
     const auto t0 = Clock::now();
     tiles = surface.ApplyAsyncResults();
