@@ -183,7 +183,9 @@ void ParticleSystem::Step(float dt) {
   while (remaining > 0.0f && !finishedEmitting_) {
     const float t0 = time_;
     const float t1 = std::min(duration, t0 + remaining);
-    remaining -= (t1 - t0);
+    // Rounding can leave a sliver smaller than one ulp of t0: treat it as spent.
+    remaining = t1 > t0 ? remaining - (t1 - t0) : 0.0f;
+    if (remaining < 1e-7f) remaining = 0.0f;
     if (emission.enabled) {
       for (size_t b = 0; b < emission.bursts.size(); ++b) {
         const Burst& burst = emission.bursts[b];
@@ -197,7 +199,8 @@ void ParticleSystem::Step(float dt) {
         }
       }
       emitCarry_ += std::max(0.0f, emission.rateOverTime) * (t1 - t0);
-      const int n = int(std::floor(emitCarry_));
+      // The tiny slack keeps 60 steps of rate/60 from summing to 9.99999 and losing a birth.
+      const int n = int(std::floor(emitCarry_ + 1e-4f));
       emitCarry_ -= float(n);
       Emit(n);
     }

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProjCase{"PerspAhead", Persp({0, 0, 0}, {0, 0, 0}, 60, Rect(0, 0, 720, 1280)), {0.3f, -0.7f, 6}},
         ProjCase{"PerspPitchedFollowCam", Persp({0, 12, -9}, {36, 0, 0}, 50, Rect(0, 0, 720, 1280)), {1.5f, 0, 4}},
-        ProjCase{"PerspYawedRolled", Persp({3, 2, 1}, {10, 135, 20}, 70, Rect(0, 0, 1280, 720)), {-1, 1, -3}},
+        ProjCase{"PerspYawedRolled", Persp({3, 2, 1}, {10, 135, 20}, 70, Rect(0, 0, 1280, 720)), {6, 1, -2.5f}},
         ProjCase{"PerspFar", Persp({0, 1, 0}, {5, 0, 0}, 40, Rect(0, 0, 720, 1280)), {4, -2, 400}},
         ProjCase{"PerspSubViewport", Persp({0, 0, -5}, {0, 0, 0}, 60, Rect(100, 200, 300, 400)), {0.5f, 0.5f, 2}},
         ProjCase{"OrthoTopDown", Ortho({0, 10, 0}, {90, 0, 0}, 5, Rect(0, 0, 720, 1280)), {2, 0, -3}},

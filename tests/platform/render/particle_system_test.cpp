@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"
 
@@ -21,6 +22,7 @@ class ParticleFixture : public ::testing::Test {
     ps.randomSeed = 1234;
     ps.main.playOnAwake = false;
     ps.emission.rateOverTime = 0;
+    ps.Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);  // playOnAwake already started it
     return ps;
   }
   static void Run(ParticleSystem& ps, float seconds) {

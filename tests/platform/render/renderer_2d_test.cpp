@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/core/log.h"
+
 namespace engine {
 namespace {
 
@@ -103,8 +105,10 @@ TEST(Renderer2D, DrawersRunInOrderAndSurviveThrowsAndRemoval) {
   });
   late = Renderer2D::AddDrawer(3, [&](Renderer2D&) { trace += "3"; });
   Renderer2D r;
+  LogCapture capture;
   r.RunDrawers({10, 10});
   EXPECT_EQ(trace, "1b2");
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
   h2.Reset();
   trace.clear();
   r.RunDrawers({10, 10});

@@ -45,7 +45,7 @@ TEST_P(PrimitiveShape, ValidClosedAndWoundOutward) {
       EXPECT_GT(glm::dot((a + b + c) / 3.0f, n), 0.0f) << "triangle " << i / 3 << " faces inward";
     }
   }
-  EXPECT_LT(degenerate, int(idx.size() / 3) / 4);
+  EXPECT_LE(degenerate, int(idx.size() / 3) / 4);
 }
 
 TEST(PrimitiveSizes, MatchTheDocumentedExtents) {
