@@ -8,59 +8,13 @@
 #include "platform/nav/nav_source_provider.h"
 #include "platform/nav/nav_system.h"
 
-#ifdef GAME_NAV_RENDER_MESHES
-#include "platform/render/mesh.h"
-#include "platform/render/renderers.h"
-#endif
+#include "platform/nav/nav_collect.h"
 
 namespace engine {
 
 namespace {
 
-#ifdef GAME_NAV_RENDER_MESHES
-// Render meshes converted to build meshes, by identity. Main thread only.
-struct MeshCacheEntry {
-  std::weak_ptr<Mesh> mesh;
-  size_t vertexCount = 0;
-  size_t indexCount = 0;
-  glm::vec3 probe[4]{};
-  std::shared_ptr<const NavTriangleMesh> built;
-};
 
-std::shared_ptr<const NavTriangleMesh> ConvertMesh(const std::shared_ptr<Mesh>& mesh) {
-  static std::unordered_map<const Mesh*, MeshCacheEntry> cache;
-  static size_t sweepAt = 256;
-  const size_t nv = mesh->vertices.size();
-  const size_t ni = mesh->indexCount();
-  auto probe = [&](int k) { return nv ? mesh->vertices[(nv - 1) * size_t(k) / 3] : glm::vec3(0.0f); };
-  auto it = cache.find(mesh.get());
-  if (it != cache.end()) {
-    MeshCacheEntry& e = it->second;
-    bool same = e.mesh.lock() == mesh && e.vertexCount == nv && e.indexCount == ni;
-    for (int k = 0; same && k < 4; ++k) same = e.probe[k] == probe(k);
-    if (same) return e.built;
-  }
-  std::vector<uint32_t> indices;
-  indices.reserve(ni);
-  for (int s = 0; s < mesh->subMeshCount(); ++s) {
-    const std::vector<uint32_t>& t = mesh->GetTriangles(s);
-    indices.insert(indices.end(), t.begin(), t.end());
-  }
-  MeshCacheEntry e;
-  e.mesh = mesh;
-  e.vertexCount = nv;
-  e.indexCount = ni;
-  for (int k = 0; k < 4; ++k) e.probe[k] = probe(k);
-  e.built = NavTriangleMesh::Create(mesh->vertices, std::move(indices));
-  auto built = e.built;
-  cache[mesh.get()] = std::move(e);
-  if (cache.size() > sweepAt) {
-    std::erase_if(cache, [](const auto& kv) { return kv.second.mesh.expired(); });
-    sweepAt = std::max<size_t>(256, cache.size() * 2);
-  }
-  return built;
-}
-#endif
 
 struct Collector {
   const NavCollectSettings& settings;
@@ -86,16 +40,8 @@ struct Collector {
         if (c && !c->enabled()) continue;
         p->CollectNavSources(out);
       }
-#ifdef GAME_NAV_RENDER_MESHES
-      if (settings.geometry == NavCollectGeometry::RenderMeshes) {
-        std::vector<MeshFilter*> filters;
-        obj.GetComponents<MeshFilter>(filters);
-        for (MeshFilter* f : filters) {
-          if (!f->sharedMesh || f->sharedMesh->vertices.empty()) continue;
-          out.push_back(NavBuildSource::Mesh(ConvertMesh(f->sharedMesh), obj.transform().localToWorldMatrix()));
-        }
-      }
-#endif
+      if (settings.geometry == NavCollectGeometry::RenderMeshes) navcollect::RenderMeshes(obj, out);
+      else navcollect::PhysicsColliders(obj, out);
       const int area = (markup && markup->overrideArea) ? markup->area : settings.defaultArea;
       for (size_t i = first; i < out.size(); ++i) out[i].area = area;
       added += out.size() - first;

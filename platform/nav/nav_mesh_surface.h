@@ -13,8 +13,10 @@
 // CollectObjects::All) whose layer is in layerMask, and takes:
 //   - render meshes (NavCollectGeometry::RenderMeshes): every MeshFilter's shared mesh
 //     (when the render scene library is built in);
-//   - every enabled INavSourceProvider component (both geometry kinds; physics colliders
-//     contribute through it);
+//   - physics colliders (NavCollectGeometry::PhysicsColliders): enabled, solid (not trigger)
+//     box and mesh colliders; spheres and capsules as their bounding boxes (when the physics
+//     components are built in);
+//   - every enabled INavSourceProvider component (both geometry kinds);
 // each with the surface's default area, then the nearest markup above the object (override
 // area, ignore from build). Objects carrying a NavAgent / NavObstacle are left out when
 // ignoreNavMeshAgent / ignoreNavMeshObstacle is set. Sources are copied into a snapshot before

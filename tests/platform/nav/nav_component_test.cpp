@@ -205,3 +205,4 @@ TEST_F(NavWorldTest, DestroyingTheSurfaceWithJobsAndAgentsIsClean) {
   NavPath path;
   EXPECT_FALSE(NavSystem::Ensure(world).CalculatePath({1, 0, 1}, {2, 0, 2}, kNavAllAreas, path));
 }
+
