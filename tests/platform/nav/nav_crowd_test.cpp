@@ -156,3 +156,29 @@ TEST_F(NavCrowdTest, NewObstacleOnThePathIsWalkedAround) {
   EXPECT_GT(maxZ, 5.0f);
   EXPECT_LE(DistXZ(crowd.Position(id), {19, 0, 2}), 0.05f);
 }
+
+// Priority: the more important agent (lower number) keeps its line; the other steps aside.
+TEST_F(NavCrowdTest, LowerPriorityNumberKeepsItsWay) {
+  auto deviation = [&](int leaderPriority) {
+    NavSurface s(TestSettings());
+    s.Build(Scene().Floor().Snapshot());
+    NavCrowd& crowd = s.crowd();
+    NavAgentParams p = Params();
+    p.avoidancePriority = leaderPriority;
+    NavAgentId leader = crowd.AddAgent({3, 0, 10}, p);
+    p.avoidancePriority = 50;
+    NavAgentId other = crowd.AddAgent({10, 0, 10.05f}, p);  // stands in the way
+    crowd.SetDestination(leader, {17, 0, 10});
+    crowd.SetDestination(other, {10, 0, 10.05f});
+    float maxDev = 0.0f;
+    for (int i = 0; i < 60 * 6; ++i) {
+      crowd.Update(kDt);
+      maxDev = std::max(maxDev, std::fabs(crowd.Position(leader).z - 10.0f));
+    }
+    EXPECT_LE(DistXZ(crowd.Position(leader), {17, 0, 10}), 0.05f);
+    return maxDev;
+  };
+  const float equal = deviation(50);
+  const float important = deviation(1);
+  EXPECT_LT(important, equal * 0.5f) << "equal " << equal << " important " << important;
+}
