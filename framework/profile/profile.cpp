@@ -1,0 +1,575 @@
+#include "framework/profile/profile.h"
+
+#include <algorithm>
+#include <limits>
+#include <span>
+#include <utility>
+
+#include "framework/core/event_manager.h"
+#include "framework/profile/first_time.h"
+#include "framework/profile/profile_links.h"
+#include "framework/profile/save_passphrase.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/storage/storage_paths.h"
+#include "squad/skins/skin_data.h"
+#include "squad/weapons/weapon_data.h"
+
+namespace Tavik {
+namespace {
+
+constexpr int kEndlessTarget = 9999;
+
+// Saturating add: stored values come from a file and may sit at the ends of int.
+int AddSat(int inValue, int inDelta) {
+	const long long r = static_cast<long long>(inValue) + inDelta;
+	return static_cast<int>(std::clamp<long long>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// inIndex modulo inCount, never negative (inCount > 0).
+std::size_t PositiveModulo(int inIndex, std::size_t inCount) {
+	const long long n = static_cast<long long>(inCount);
+	return static_cast<std::size_t>(((static_cast<long long>(inIndex) % n) + n) % n);
+}
+
+// The table entry at inIndex clamped to the table; inEmpty for an empty table.
+int TableAt(std::span<const int> inTable, int inIndex, int inEmpty) {
+	if (inTable.empty()) return inEmpty;
+	const int last = static_cast<int>(inTable.size()) - 1;
+	return inTable[static_cast<std::size_t>(std::clamp(inIndex, 0, last))];
+}
+
+template <class T>
+bool Contains(const std::vector<T>& inList, const T& inItem) {
+	return std::find(inList.begin(), inList.end(), inItem) != inList.end();
+}
+
+template <class T>
+void RemoveFirst(std::vector<T>& ioList, const T& inItem) {
+	auto it = std::find(ioList.begin(), ioList.end(), inItem);
+	if (it != ioList.end()) ioList.erase(it);
+}
+
+// Fisher-Yates over the shared generator: draw k in 0..n-1, lower n, swap k and n.
+template <class T>
+void Shuffle(std::vector<T>& ioList) {
+	engine::Random& rng = engine::Random::Shared();
+	int n = static_cast<int>(ioList.size());
+	while (n > 1) {
+		const int k = rng.Range(0, n);
+		--n;
+		std::swap(ioList[static_cast<std::size_t>(k)], ioList[static_cast<std::size_t>(n)]);
+	}
+}
+
+// One element, each equally likely; the first item type for an empty list.
+SkillItemType RandomElement(const std::vector<SkillItemType>& inList) {
+	if (inList.empty()) return SkillItemType::BonusBaby1;
+	return inList[static_cast<std::size_t>(engine::Random::Shared().Range(0, static_cast<int>(inList.size())))];
+}
+
+std::span<const int> SkinTable() {
+	const ProfileLinks& l = GetProfileLinks();
+	return l.skinProgressAmounts ? l.skinProgressAmounts() : DefaultSkinProgressAmounts();
+}
+std::span<const int> WeaponTable() {
+	const ProfileLinks& l = GetProfileLinks();
+	return l.weaponProgressAmounts ? l.weaponProgressAmounts() : DefaultWeaponProgressAmounts();
+}
+std::span<const int> PriceTable() {
+	const ProfileLinks& l = GetProfileLinks();
+	return l.shopUnlockPrices ? l.shopUnlockPrices() : DefaultShopUnlockPrices();
+}
+
+std::chrono::system_clock::time_point LocalNow() {
+	const ProfileLinks& l = GetProfileLinks();
+	return l.now ? l.now() : std::chrono::system_clock::now();
+}
+
+void LogEvent(const std::string& inName) {
+	const ProfileLinks& l = GetProfileLinks();
+	if (l.logEvent) l.logEvent(inName);
+}
+
+std::string OwnedCountEvent(const char* inKind, std::size_t inCount) {
+	const ProfileLinks& l = GetProfileLinks();
+	const bool shopA = l.shopA ? l.shopA() : true;
+	return std::string(shopA ? "shopA_" : "shopB_") + std::to_string(inCount) + "_" + inKind + "_own";
+}
+
+}  // namespace
+
+const std::vector<std::string>& Profile::defaultSkins() {
+	static const std::vector<std::string> skins{"baby", "baby1", "baby2", "baby3", "baby4", "baby5", "baby6", "baby7"};
+	return skins;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load and save
+
+void Profile::OnCreate() { LoadLocal(); }
+
+void Profile::OnUpdate() { SaveStep(false); }
+
+void Profile::OnDestroy() { SaveStep(true); }
+
+void Profile::OnApplicationQuit() {
+	SaveStep(true);
+	Singleton<Profile>::OnApplicationQuit();
+}
+
+void Profile::OnApplicationPause(bool inPaused) {
+	if (inPaused) SaveStep(true);
+}
+
+double Profile::Now() const { return world().time().realtimeSinceStartupAsDouble(); }
+
+void Profile::LoadLocal() {
+	std::string folderError;
+	const std::filesystem::path folder = engine::PersistentDataPath(&folderError);
+	if (!folderError.empty()) engine::Log::Warning("Profile: " + folderError);
+	store_ = std::make_unique<SaveFileStore>(folder);
+
+	SaveFileLoad loaded = store_->Load(SavePassphrase());
+	loadStatus_ = loaded.status;
+	if (loaded.usable()) {
+		data_ = std::move(loaded.data);
+		if (loaded.status == SaveFileStatus::PartlyBad) {
+			engine::Log::Warning("Profile: the save file was partly unreadable (" + std::to_string(loaded.problems.size()) +
+			                     " member(s) took defaults); a copy of it is kept");
+			pendingKeep_ = SaveFileStore::KeepMode::Copy;
+			KeptPendingFile();
+		}
+		if (data_->level < 0) data_->level = 0;  // read as 0; the file keeps its value until the next write
+		return;
+	}
+	if (loaded.unreadable()) {
+		engine::Log::Warning(std::string("Profile: the save file cannot be used (") + ToString(loaded.status) + ": " +
+		                     loaded.error + "); it is kept aside and a new profile starts");
+		pendingKeep_ = SaveFileStore::KeepMode::Move;
+		KeptPendingFile();
+	}
+	data_ = UserData{};
+	data_->firstTime = FormatFirstTime(LocalNow());
+	UnlockSkin(DefaultSkin(), false);
+	modifed = true;
+}
+
+bool Profile::KeptPendingFile() {
+	if (!pendingKeep_) return true;
+	std::error_code ec;
+	if (!std::filesystem::exists(std::filesystem::symlink_status(store_->path(), ec))) {
+		pendingKeep_.reset();  // gone meanwhile: nothing left to lose
+		return true;
+	}
+	SaveFileStore::KeepAsideResult r = store_->KeepAside(*pendingKeep_);
+	if (!r) return false;
+	keptAs_ = r.keptAs;
+	pendingKeep_.reset();
+	engine::Log::Info("Profile: the old save file is kept as '" + keptAs_.string() + "'");
+	return true;
+}
+
+bool Profile::SaveLocal() {
+	if (!KeptPendingFile()) {
+		if (failedWrites_ == 0)
+			engine::Log::Warning("Profile: cannot keep the unusable save file aside; not writing over it, will retry");
+		return false;
+	}
+	engine::WriteStatus s = store_->Save(*data_, SavePassphrase());
+	if (!s) {
+		if (failedWrites_ == 0) engine::Log::Warning("Profile: cannot write the save file (" + s.error + "); will retry");
+		return false;
+	}
+	return true;
+}
+
+void Profile::SaveStep(bool inForce) {
+	if (!modifed || !data_ || !store_) return;
+	const double now = Now();
+	if (!inForce && failedWrites_ > 0 && now < retryAt_) return;
+	modifed = false;
+	if (SaveLocal()) {
+		if (failedWrites_ > 0)
+			engine::Log::Info("Profile: save file written after " + std::to_string(failedWrites_) + " failed attempt(s)");
+		failedWrites_ = 0;
+		retryDelay_ = 0.0;
+		++writeCount_;
+		return;
+	}
+	modifed = true;  // keep the change; try again after the back-off
+	++failedWrites_;
+	retryDelay_ = retryDelay_ <= 0.0 ? kRetryFirstDelay : std::min(retryDelay_ * 2.0, kRetryMaxDelay);
+	retryAt_ = now + retryDelay_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+void Profile::SetInt(int UserData::*inField, int inValue) {
+	if (!data_) return;
+	(*data_).*inField = inValue;
+	modifed = true;
+}
+
+void Profile::SetVip(bool inValue) {
+	if (inValue == vip) return;
+	vip = inValue;
+	if (EventManager* bus = EventManager::Instance()) bus->Annouce(EventType::VipChanged);
+}
+
+void Profile::SetCoinAmount(int v) {
+	if (!data_) return;
+	data_->nCoins = v;
+	if (EventManager* bus = EventManager::Instance()) bus->Annouce(EventType::CoinAmountChanged);
+	modifed = true;
+}
+
+void Profile::SetKeyAmount(int v) {
+	if (!data_) return;
+	data_->keyCount = v;
+	if (const auto& play = GetProfileLinks().playSfx) play("coin_collect", 1.0f);
+	modifed = true;
+}
+
+void Profile::SetCurrentSkin(const std::string& v) {
+	if (!data_) return;
+	data_->currentSkin = v;
+	modifed = true;
+}
+
+void Profile::SetCurrentWeapon(const std::string& v) {
+	if (!data_) return;
+	data_->currentWeapon = v;
+	modifed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Read-only properties
+
+int Profile::ProgressLevel() const { return (!data_ || data_->level < 6) ? 5 : 7; }
+
+int Profile::SkinCount() const { return data_ ? static_cast<int>(data_->skins.size()) : 0; }
+
+int Profile::WeaponCount() const { return data_ ? static_cast<int>(data_->weapons.size()) : 0; }
+
+int Profile::SkinProgressAmount() const {
+	if (GetLockedSkins().empty()) return kEndlessTarget;
+	return TableAt(SkinTable(), SkinRequirementIndex(), kEndlessTarget);
+}
+
+int Profile::WeaponProgressAmount() const {
+	if (GetLockedWeapons().empty()) return kEndlessTarget;
+	return TableAt(WeaponTable(), WeaponRequirementIndex(), kEndlessTarget);
+}
+
+int Profile::CharacterSkinPrice() const { return TableAt(PriceTable(), IdSkinUnlock(), 0); }
+
+int Profile::WeaponSkinPrice() const { return TableAt(PriceTable(), IdWeaponUnlock(), 0); }
+
+std::shared_ptr<const WeaponData> Profile::NextWeapon() const {
+	WeaponDataList locked = GetLockedWeapons();
+	if (locked.empty()) return nullptr;
+	return locked[PositiveModulo(WeaponUnlockIndex(), locked.size())];
+}
+
+std::shared_ptr<const SkinData> Profile::RewardSkin() const {
+	SkinList locked = GetLockedSkins();
+	if (locked.empty()) return nullptr;
+	return locked[PositiveModulo(RewardSkinIndex(), locked.size())];
+}
+
+std::shared_ptr<const WeaponData> Profile::RewardWeapon() const {
+	WeaponDataList locked = GetLockedWeapons();
+	if (locked.empty()) return nullptr;
+	return locked[PositiveModulo(RewardWeaponIndex(), locked.size())];
+}
+
+bool Profile::NewItemInShop() const {
+	if (!data_) return false;
+	const auto& catalogue = GetProfileLinks().shopCatalogue;
+	if (!catalogue) return false;
+	std::vector<ProfileShopItem> skins, weapons;
+	if (!catalogue(skins, weapons)) return false;
+	for (const ProfileShopItem& e : skins)
+		if (!e.id.empty() && !OwnedSkin(e.id) && e.price <= data_->nCoins) return true;
+	for (const ProfileShopItem& e : weapons)
+		if (!e.id.empty() && !OwnedWeapon(e.id) && e.price <= data_->nCoins) return true;
+	return false;
+}
+
+std::vector<SkillItemType>& Profile::UsingSkills() {
+	if (data_) return data_->usingSkills;
+	scratch_.clear();
+	return scratch_;
+}
+
+Profile::RewardSkillProgess& Profile::currentRewardSkillProgess() {
+	static RewardSkillProgess scratch;
+	if (data_) return data_->rewardSkillProgess;
+	scratch = RewardSkillProgess{};
+	return scratch;
+}
+
+std::vector<SkillItemType>& Profile::AvailbleSkillList() {
+	if (data_) return data_->rewardSkillProgess.availableSkills;
+	scratch_.clear();
+	return scratch_;
+}
+
+std::vector<SkillItemType>& Profile::NotAvailbleSkillList() {
+	if (data_) return data_->rewardSkillProgess.notAvailableSkills;
+	scratch_.clear();
+	return scratch_;
+}
+
+std::vector<SkillItemType>& Profile::NewSkillOwnedList() {
+	if (data_) return data_->rewardSkillProgess.newUnlockSkills;
+	scratch_.clear();
+	return scratch_;
+}
+
+std::vector<SkillItemType> Profile::RangedWeaponAdsUnlocked() const {
+	std::vector<SkillItemType> out;
+	if (!data_) return out;
+	const RewardSkillProgess& r = data_->rewardSkillProgess;
+	for (SkillItemType item : r.availableSkills)
+		if (Contains(r.rangedWeaponAdsSkills, item) && !Contains(out, item)) out.push_back(item);
+	return out;
+}
+
+SkillItemType Profile::GetRandomRangeWeaponAdsUnlocked() const { return RandomElement(RangedWeaponAdsUnlocked()); }
+
+bool Profile::NothingToUnlock() const { return !data_ || data_->rewardSkillProgess.notAvailableSkills.empty(); }
+
+// ---------------------------------------------------------------------------------------------
+// Skins and weapons
+
+Profile::SkinList Profile::GetLockedSkins() const {
+	SkinList out;
+	if (!data_) return out;
+	const auto& source = GetProfileLinks().skins;
+	if (!source) return out;
+	for (auto& skin : source())
+		if (skin && skin->Locked && !Contains(data_->skins, skin->name)) out.push_back(std::move(skin));
+	return out;
+}
+
+Profile::WeaponDataList Profile::GetLockedWeapons() const {
+	WeaponDataList out;
+	if (!data_) return out;
+	const auto& source = GetProfileLinks().weapons;
+	if (!source) return out;
+	for (auto& weapon : source())
+		if (weapon && !Contains(data_->weapons, weapon->name)) out.push_back(std::move(weapon));
+	return out;
+}
+
+void Profile::UnlockSkin(const std::string& inSkin, bool inReduce) {
+	if (!data_ || inSkin.empty()) return;
+	if (Contains(data_->skins, inSkin)) {
+		modifed = true;
+		return;
+	}
+	data_->skins.push_back(inSkin);
+	data_->currentSkin = inSkin;
+	if (inReduce) data_->rewardSkinIndex = AddSat(data_->rewardSkinIndex, -1);
+	if (data_->rewardSkinIndex < 0) data_->rewardSkinIndex = 0;
+	modifed = true;
+}
+
+void Profile::UnlockWeapon(const std::string& inWeapon) {
+	if (!data_ || inWeapon.empty()) return;
+	if (!Contains(data_->weapons, inWeapon)) {
+		data_->weapons.push_back(inWeapon);
+		data_->currentWeapon = inWeapon;
+	}
+	// Kept without a floor, as stored; readers take a non-negative modulo.
+	data_->rewardWeaponIndex = AddSat(data_->rewardWeaponIndex, -1);
+	modifed = true;
+}
+
+void Profile::SkipWeapon() {
+	if (!data_) return;
+	data_->weaponUnlockIndex = AddSat(data_->weaponUnlockIndex, 1);
+	modifed = true;
+}
+
+void Profile::ChangeSkin() {
+	if (!data_ || data_->skins.empty()) return;
+	auto& skins = data_->skins;
+	auto it = std::find(skins.begin(), skins.end(), data_->currentSkin);
+	if (it == skins.end()) return;
+	const std::size_t next = (static_cast<std::size_t>(it - skins.begin()) + 1) % skins.size();
+	data_->currentSkin = skins[next];
+	if (const auto& reload = GetProfileLinks().updateCurrentSkin) reload();
+	modifed = true;
+}
+
+void Profile::ChangeWeapon() {
+	if (!data_ || data_->weapons.empty()) return;
+	auto& weapons = data_->weapons;
+	auto it = std::find(weapons.begin(), weapons.end(), data_->currentWeapon);
+	if (it == weapons.end()) return;
+	const std::size_t next = (static_cast<std::size_t>(it - weapons.begin()) + 1) % weapons.size();
+	data_->currentWeapon = weapons[next];
+	if (const auto& reload = GetProfileLinks().updateCurrentWeapon) reload();
+	modifed = true;
+}
+
+void Profile::ShuffleSkins() {
+	if (!data_ || data_->skins.empty()) return;
+	Shuffle(data_->skins);
+	modifed = true;
+}
+
+void Profile::ShuffleWeapons() {
+	if (!data_ || data_->weapons.empty()) return;
+	Shuffle(data_->weapons);
+	modifed = true;
+}
+
+void Profile::ClearUsingSkill() {
+	if (!data_) return;
+	data_->usingSkills.clear();
+	modifed = true;
+}
+
+bool Profile::OwnedSkin(const std::string& inId) const {
+	return Contains(defaultSkins(), inId) || (data_ && Contains(data_->skins, inId));
+}
+
+bool Profile::OwnedWeapon(const std::string& inId) const { return data_ && Contains(data_->weapons, inId); }
+
+void Profile::BuySkin(const std::string& inId) {
+	if (!data_ || Contains(data_->skins, inId)) return;
+	data_->skins.push_back(inId);
+	LogEvent(OwnedCountEvent("skins", data_->skins.size()));
+}
+
+void Profile::BuyWeapon(const std::string& inId) {
+	if (!data_ || Contains(data_->weapons, inId)) return;
+	data_->weapons.push_back(inId);
+	LogEvent(OwnedCountEvent("weapons", data_->weapons.size()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reward-skill items
+
+void Profile::UnlockSkillItem(SkillItemType inItem) {
+	if (!data_) return;
+	RewardSkillProgess& r = data_->rewardSkillProgess;
+	RemoveFirst(r.notAvailableSkills, inItem);
+	if (!Contains(r.availableSkills, inItem)) r.availableSkills.push_back(inItem);
+	if (!Contains(r.newUnlockSkills, inItem)) r.newUnlockSkills.push_back(inItem);
+	modifed = true;
+}
+
+void Profile::UseSkillItem(SkillItemType inItem) {
+	if (!data_) return;
+	RemoveFirst(data_->rewardSkillProgess.newUnlockSkills, inItem);
+	modifed = true;
+}
+
+SkillItemType Profile::GetRandomAdsSkillItem(const std::vector<SkillItemType>* inExpect) const {
+	if (!data_) return SkillItemType::BonusBaby1;
+	const RewardSkillProgess& r = data_->rewardSkillProgess;
+	std::vector<SkillItemType> candidates;
+	for (SkillItemType item : r.availableSkills)
+		if (Contains(r.adsSkills, item) && !Contains(r.newUnlockSkills, item)) candidates.push_back(item);
+	if (inExpect) {
+		std::vector<SkillItemType> kept;
+		for (SkillItemType item : candidates)
+			if (!Contains(*inExpect, item) && !Contains(kept, item)) kept.push_back(item);
+		candidates = std::move(kept);
+	}
+	return RandomElement(candidates);
+}
+
+SkillItemType Profile::GetRandomRangedWeaponAds() const {
+	if (!data_) return SkillItemType::BonusBaby1;
+	return RandomElement(data_->rewardSkillProgess.rangedWeaponAdsSkills);
+}
+
+std::vector<SkillItemType> Profile::GetAllAvailbleFreeSkillItem() const {
+	std::vector<SkillItemType> out;
+	if (!data_) return out;
+	const RewardSkillProgess& r = data_->rewardSkillProgess;
+	for (SkillItemType item : r.availableSkills)
+		if (!Contains(r.adsSkills, item) || Contains(r.newUnlockSkills, item)) out.push_back(item);
+	Shuffle(out);
+	return out;
+}
+
+bool Profile::IsAdsSkillItem(SkillItemType inItem) const {
+	if (!data_) return false;
+	const RewardSkillProgess& r = data_->rewardSkillProgess;
+	return Contains(r.adsSkills, inItem) && !Contains(r.newUnlockSkills, inItem);
+}
+
+void Profile::ConvertToAdsSkill(SkillItemType inItem) {
+	if (!data_) return;
+	RewardSkillProgess& r = data_->rewardSkillProgess;
+	if (!Contains(r.adsSkills, inItem)) r.adsSkills.push_back(inItem);
+	if (!Contains(r.rangedWeaponAdsSkills, inItem)) r.rangedWeaponAdsSkills.push_back(inItem);
+	RemoveFirst(r.newUnlockSkills, inItem);
+	modifed = true;
+}
+
+void Profile::OnPickRangedWeapon1() {
+	if (!data_) return;
+	RewardSkillProgess& r = data_->rewardSkillProgess;
+	r.rangedWeapon1PickCount = AddSat(r.rangedWeapon1PickCount, 1);
+	if (r.rangedWeapon1PickCount > 4) ConvertToAdsSkill(SkillItemType::RangedWeapon1);
+	modifed = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Event counters, first start, developer entries
+
+int Profile::ContainsEventKey(const std::string& inId) const {
+	if (!data_) return -1;
+	const auto& list = data_->progressEventData.EventCount;
+	for (std::size_t i = 0; i < list.size(); ++i)
+		if (list[i].id == inId) return static_cast<int>(i);
+	return -1;
+}
+
+int Profile::IncreaseEventCount(const std::string& inId) {
+	if (!data_) return 0;
+	auto& list = data_->progressEventData.EventCount;
+	const int at = ContainsEventKey(inId);
+	modifed = true;
+	if (at < 0) {
+		list.push_back(EventCount{inId, 1});
+		return 1;
+	}
+	EventCount& e = list[static_cast<std::size_t>(at)];
+	e.count = AddSat(e.count, 1);
+	return e.count;
+}
+
+std::chrono::system_clock::time_point Profile::FirstOpenTime() const {
+	const auto now = LocalNow();
+	if (!data_) return now;
+	return FirstOpenTimeOr(data_->firstTime, now);
+}
+
+std::string Profile::DefaultSkin() {
+	const auto& l = GetProfileLinks();
+	const int index = l.characterIndex ? l.characterIndex() : kDefaultCharacterIndex;
+	const auto& skins = defaultSkins();
+	if (index >= 0 && index < static_cast<int>(skins.size())) return skins[static_cast<std::size_t>(index)];
+	return skins.front();
+}
+
+void Profile::SetLevelTest(const std::string& inLevel) {
+	SaveFileStore store(engine::PersistentDataPath());
+	SaveFileLoad loaded = store.Load(SavePassphrase());
+	if (!loaded.usable()) return;
+	loaded.data.testLevelName = inLevel;
+	store.Save(loaded.data, SavePassphrase());
+}
+
+}  // namespace Tavik
