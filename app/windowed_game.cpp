@@ -1,0 +1,103 @@
+#include "app/windowed_game.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/app.h"
+#include "platform/audio/openal_output.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
+#include "platform/input/input.h"
+#include "platform/render/demo/demo_scene.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/window.h"
+#include "platform/render/render_system.h"
+
+namespace Tavik {
+
+int RunWindowed(const AppOptions& o) {
+  engine::WindowOptions wopt;
+  std::string error;
+  auto window = engine::Window::Create(wopt, &error);
+  if (!window) {
+    std::cerr << "game: no window (" << error << "): running headless\n";
+    return RunHeadless(o, std::cout, std::cerr);
+  }
+  std::cout << "game: window " << window->drawableSize().x << "x" << window->drawableSize().y << " on '"
+            << window->videoDriver() << "', GL: " << window->glRenderer() << "\n";
+
+  engine::WorldOptions wo;
+  wo.clock = std::make_shared<engine::RealClock>();
+  wo.seed = o.seed;
+  engine::World world(wo);
+  world.time().SetTargetFrameRate(60);
+
+  engine::InstallOggDecoder();
+  if (auto out = engine::OpenAlOutput::Create(&error)) {
+    std::cout << "game: audio on '" << out->DeviceName() << "'\n";
+    engine::AudioSystem::Of(world).SetOutput(std::move(out));
+  } else {
+    std::cout << "game: no audio (" << error << ")\n";
+  }
+  auto renderer = std::make_unique<engine::GlRenderer>();
+  engine::GlRenderer* gl = renderer.get();
+  engine::RenderSystem::Of(world).SetBackend(std::move(renderer));
+
+  engine::InputState input;
+  engine::SdlInputSource live(*window);
+  input.SetSource(&live);
+  auto inputHook = world.AddFrameHook(engine::FramePhase::Input, [&] {
+    input.BeginFrame({world.time().frameCount() - 1, world.time().realtimeSinceStartupAsDouble()});
+  });
+
+  engine::Registry& registry = engine::Registry::Global();
+  RegisterAllComponents(registry);
+  engine::Content content(o.contentDir.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(o.contentDir), registry);
+  if (content.indexStatus().ok()) {
+    content.InstallSceneLoader(world);
+    if (!world.LoadSceneAdditive(o.scene)) std::cerr << "game: scene '" << o.scene << "' did not load\n";
+  } else {
+    std::cerr << "game: content problems:\n" << content.indexStatus().Summary();
+  }
+  engine::BuildDemoScene(world);
+
+  const auto start = std::chrono::steady_clock::now();
+  bool wasForeground = true;
+  long long frames = 0;
+  for (;;) {
+    const auto frameStart = std::chrono::steady_clock::now();
+    world.Step();
+    window->SwapBuffers();
+    ++frames;
+    if (window->quitRequested()) break;
+    if (o.frames >= 0 && frames >= o.frames) break;
+    if (o.seconds >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= o.seconds) break;
+    const bool fg = window->foreground();
+    if (fg != wasForeground) {
+      wasForeground = fg;
+      engine::AudioListener::SetPause(!fg);
+      world.SendApplicationFocus(fg);
+      world.SendApplicationPause(!fg);
+    }
+    const int fps = fg ? std::max(1, world.time().targetFrameRate() > 0 ? world.time().targetFrameRate() : 60) : 10;
+    const auto budget = std::chrono::duration<double>(1.0 / fps);
+    const auto spent = std::chrono::steady_clock::now() - frameStart;
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  }
+  if (const char* shot = std::getenv("GAME_SCREENSHOT"); shot && *shot) {
+    // The back buffer was swapped: draw one more frame and capture it before the swap.
+    world.Step();
+    if (gl->CaptureScreenshot(shot, &error)) std::cout << "game: screenshot " << shot << "\n";
+    else std::cerr << "game: screenshot failed: " << error << "\n";
+  }
+  world.SendApplicationQuit();
+  std::cout << "game: " << frames << " frames\n";
+  return 0;
+}
+
+}  // namespace Tavik
