@@ -155,7 +155,9 @@ TEST_F(NavWorldTest, RegionUpdateCollectsUnderTheGroupRootWithMarkups) {
   const NavBounds bounds{{0, -1, 0}, {20, 2, 8}};
   surface->UpdateNavMeshRegion({&m1, &m2, &inactive}, bounds, group);
   EXPECT_EQ(surface->lastSourceCount(), 2u);
-  for (int i = 0; i < 300 && surface->navSurface()->stats().inFlight > 0; ++i) world.Step();
+  surface->navSurface()->WaitForBuilds();
+  world.Step();  // the frame's navigation step applies the tiles
+  EXPECT_EQ(surface->navSurface()->stats().inFlight, 0);
   NavMeshHit hit;
   NavSystem& nav = NavSystem::Ensure(world);
   EXPECT_TRUE(nav.SamplePosition({4, 1, 4}, 0.2f, hit)) << "plain piece is walkable on top";

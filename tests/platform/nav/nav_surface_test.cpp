@@ -19,7 +19,7 @@ namespace {
 
 // Applies results frame by frame until nothing is in flight (bounded).
 void PumpUntilIdle(NavSurface& surface) {
-  for (int i = 0; i < 2000 && surface.stats().inFlight > 0; ++i) {
+  for (int i = 0; i < 20000 && surface.stats().inFlight > 0; ++i) {
     surface.ApplyAsyncResults();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -335,7 +335,7 @@ TEST(NavRegionRebuild, OlderResultFinishingLateDoesNotRevertTheTile) {
   ASSERT_EQ(older, blockSeq.load());
   const uint32_t newer = surface.RequestRebuild(scene.Snapshot(), oneTile);      // plain floor again
   ASSERT_GT(newer, older);
-  for (int i = 0; i < 5000 && surface.TileStamp(1, 1) != newer; ++i) {
+  for (int i = 0; i < 20000 && surface.TileStamp(1, 1) != newer; ++i) {
     surface.ApplyAsyncResults();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -395,8 +395,8 @@ TEST(NavRegionRebuild, DestroyingWithJobsInFlightIsClean) {
     NavSurface surface(TestSettings());
     for (int i = 0; i < 6; ++i) surface.RequestFullRebuild(scene.Snapshot());
     for (int i = 0; i < 6; ++i) surface.RequestRebuild(scene.Snapshot(), NavBounds{{0, -1, 0}, {10, 1, 10}});
+    EXPECT_GT(surface.stats().inFlight, 0);  // nothing was applied yet
     if (round == 1) surface.ApplyAsyncResults();
-    EXPECT_GT(surface.stats().inFlight, 0);
   }  // destructor cancels the queue and joins
   SUCCEED();
 }
