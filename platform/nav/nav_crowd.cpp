@@ -330,7 +330,8 @@ void NavCrowd::Update(float dt) {
   if (!crowd_ || !(dt > 0.0f)) return;
   if (surface_.tileGeneration() != seenGeneration_) OnTilesChanged();
 
-  std::vector<glm::vec3> before(slots_.size());
+  std::vector<glm::vec3>& before = before_;
+  before.resize(slots_.size());
   for (size_t i = 0; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (!s.used) continue;
@@ -339,7 +340,8 @@ void NavCrowd::Update(float dt) {
   }
   crowd_->update(dt, nullptr);
 
-  std::vector<int> slotOf(kMaxAgents, -1);
+  std::vector<int>& slotOf = slotOf_;
+  slotOf.assign(kMaxAgents, -1);
   for (size_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].used) slotOf[slots_[i].crowdIndex] = int(i);
 

@@ -118,6 +118,8 @@ class NavCrowd {
   std::vector<Slot> slots_;
   std::vector<uint32_t> filterMasks_;  // filter index -> area mask
   uint64_t seenGeneration_ = 0;
+  std::vector<glm::vec3> before_;  // per-update scratch, kept to avoid allocations
+  std::vector<int> slotOf_;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 //                          or leaves them out of the build, for the agent types it affects.
 //   NavMeshModifierVolume  a box (center/size in the object's frame) whose ground gets `area`.
 //   NavObstacle            marks an object a surface may ignore (ignoreNavMeshObstacle).
+//   NavMeshLink            an off-mesh link (teleport, jump) between two points given in the
+//                          object's frame; its ends must lie in the same or neighbouring tiles.
 //
 // The surface's collection finds the active, enabled modifiers under its root; the nearest
 // modifier above a source (itself or an ancestor) applies. Changing a modifier takes effect
@@ -80,5 +82,35 @@ class NavMeshModifierVolume : public Component {
 };
 
 class NavObstacle : public Component {};
+
+class NavMeshLink : public Component {
+ public:
+  int agentTypeID = 0;
+  glm::vec3 startPoint{0.0f, 0.0f, -2.5f};
+  glm::vec3 endPoint{0.0f, 0.0f, 2.5f};
+  float width = 0.0f;  // 0: the ends snap within the agent radius
+  bool bidirectional = true;
+  int area = kNavAreaJump;
+
+  NavOffMeshLink ToLink(float agentRadius) const {
+    NavOffMeshLink l;
+    l.start = glm::vec3(transform().localToWorldMatrix() * glm::vec4(startPoint, 1.0f));
+    l.end = glm::vec3(transform().localToWorldMatrix() * glm::vec4(endPoint, 1.0f));
+    l.radius = width > 0.0f ? width * 0.5f : agentRadius;
+    l.bidirectional = bidirectional;
+    l.area = area;
+    return l;
+  }
+
+  template <class V>
+  void Describe(V& v) {
+    v("agentTypeID", agentTypeID);
+    v("startPoint", startPoint);
+    v("endPoint", endPoint);
+    v("width", width);
+    v("bidirectional", bidirectional);
+    v("area", area);
+  }
+};
 
 }  // namespace engine

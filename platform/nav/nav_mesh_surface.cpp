@@ -1,5 +1,6 @@
 #include "platform/nav/nav_mesh_surface.h"
 
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/core/world.h"
@@ -140,6 +141,25 @@ std::vector<NavModifierVolume> NavMeshSurface::Volumes() const {
   return out;
 }
 
+std::vector<NavOffMeshLink> NavMeshSurface::Links() const {
+  std::vector<NavOffMeshLink> out;
+  std::vector<NavMeshLink*> found = collectObjects == NavCollectObjects::Children
+                                        ? gameObject().GetComponentsInChildren<NavMeshLink>(false)
+                                        : world().FindObjectsOfType<NavMeshLink>(false);
+  const float w = BuildSettings().TileWorldSize();
+  for (NavMeshLink* l : found) {
+    if (!l->isActiveAndEnabled() || l->agentTypeID != agentTypeID) continue;
+    NavOffMeshLink link = l->ToLink(agentRadius);
+    if (std::abs(NavTileCoord(link.start.x, w) - NavTileCoord(link.end.x, w)) > 1 ||
+        std::abs(NavTileCoord(link.start.z, w) - NavTileCoord(link.end.z, w)) > 1) {
+      navlog::Warning("NavMeshLink on '" + l->gameObject().name() +
+                      "': its ends are more than one tile apart; agents cannot use it (warp them instead)");
+    }
+    out.push_back(link);
+  }
+  return out;
+}
+
 std::vector<NavBuildMarkup> NavMeshSurface::OwnMarkups() const {
   std::vector<NavBuildMarkup> out;
   std::vector<NavMeshModifier*> found = collectObjects == NavCollectObjects::Children
@@ -155,7 +175,7 @@ std::shared_ptr<const NavSourceSnapshot> NavMeshSurface::Collect(GameObject* roo
   std::vector<NavBuildSource> sources;
   CollectNavSources(root, CollectSettings(), markups, sources);
   lastSourceCount_ = sources.size();
-  return NavSourceSnapshot::Make(std::move(sources), Volumes(), {}, agentTypeID);
+  return NavSourceSnapshot::Make(std::move(sources), Volumes(), Links(), agentTypeID);
 }
 
 bool NavMeshSurface::BuildNavMesh() {
@@ -181,7 +201,7 @@ uint32_t NavMeshSurface::UpdateNavMeshRegion(const std::vector<NavMeshModifier*>
   }
   if (!groupRoot) {
     navlog::Warning("UpdateNavMeshRegion without a group root: nothing collected");
-    return surface_->RequestRebuild(NavSourceSnapshot::Make({}, Volumes(), {}, agentTypeID), bounds);
+    return surface_->RequestRebuild(NavSourceSnapshot::Make({}, Volumes(), Links(), agentTypeID), bounds);
   }
   return surface_->RequestRebuild(Collect(groupRoot, markups), bounds);
 }

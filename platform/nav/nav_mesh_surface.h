@@ -23,6 +23,9 @@
 // the call returns, so the scene may change at once. Meshes are converted once and cached by
 // identity (and vertex count); replace the mesh, rather than editing it in place, to rebuild it.
 //
+// Modifier volumes and off-mesh links (NavMeshLink) of the surface's agent type are taken from
+// under the surface's own root (every scene for CollectObjects::All), also by region updates.
+//
 // Lifecycle: OnEnable registers the surface with the NavSystem (agents may join it); OnDisable
 // removes it (its agents leave the mesh); OnDestroy cancels queued rebuilds and joins the
 // workers. Changing a build setting takes effect at the next BuildNavMesh (a new mesh).
@@ -132,6 +135,7 @@ class NavMeshSurface : public Component {
  private:
   std::shared_ptr<const NavSourceSnapshot> Collect(GameObject* root, const std::vector<NavBuildMarkup>& markups);
   std::vector<NavModifierVolume> Volumes() const;
+  std::vector<NavOffMeshLink> Links() const;
   std::vector<NavBuildMarkup> OwnMarkups() const;
   void EnsureSurface();
   void DropSurface();

@@ -13,6 +13,7 @@ void RegisterNavComponents(Registry& r) {
   r.AddComponent<NavMeshModifierVolume>("NavMeshModifierVolume");
   r.AddComponent<NavAgent>("NavAgent");
   r.AddComponent<NavObstacle>("NavObstacle");
+  r.AddComponent<NavMeshLink>("NavMeshLink");
 }
 
 }  // namespace engine

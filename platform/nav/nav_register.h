@@ -1,7 +1,7 @@
 #pragma once
 // Registers the navigation components with a content registry, so scenes and templates can
 // name them: "NavMeshSurface", "NavMeshModifier", "NavMeshModifierVolume", "NavAgent",
-// "NavObstacle". Call once at start-up (not from a static initialiser).
+// "NavObstacle", "NavMeshLink". Call once at start-up (not from a static initialiser).
 namespace engine {
 class Registry;
 void RegisterNavComponents(Registry& registry);

@@ -208,3 +208,29 @@ TEST_F(NavWorldTest, DestroyingTheSurfaceWithJobsAndAgentsIsClean) {
   EXPECT_FALSE(NavSystem::Ensure(world).CalculatePath({1, 0, 1}, {2, 0, 2}, kNavAllAreas, path));
 }
 
+
+TEST_F(NavWorldTest, AgentCrossesAGapByAnOffMeshLink) {
+  AddBox("IslandA", {25.4f, -0.1f, 10}, {6.8f, 0.2f, 6});  // x 22 .. 28.8
+  AddBox("IslandB", {33.0f, -0.1f, 10}, {6.0f, 0.2f, 6});  // x 30 .. 36
+  GameObject* linkObj = world.CreateObject("Teleport", root);
+  linkObj->transform().SetPosition({29.4f, 0, 10});
+  auto& link = linkObj->AddComponent<NavMeshLink>();
+  link.startPoint = {-1.1f, 0, 0};
+  link.endPoint = {1.1f, 0, 0};
+  // A second link whose ends are far apart cannot be joined: the build says so.
+  GameObject* far = world.CreateObject("FarLink", root);
+  auto& farLink = far->AddComponent<NavMeshLink>();
+  farLink.startPoint = {1, 0, 1};
+  farLink.endPoint = {18, 0, 18};
+  LogCapture log;
+  ASSERT_TRUE(surface->BuildNavMesh());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "more than one tile apart"));
+
+  NavPath path;
+  ASSERT_TRUE(NavSystem::Ensure(world).CalculatePath({24, 0, 10}, {34, 0, 10}, kNavAllAreas, path));
+  EXPECT_EQ(path.status, NavPathStatus::Complete);
+  NavAgent& agent = AddAgent({24, 0, 10});
+  ASSERT_TRUE(agent.SetDestination({34, 0, 10}));
+  Steps(60 * 8);
+  EXPECT_LE(DistXZ(agent.transform().position(), {34, 0, 10}), 0.05f);
+}
