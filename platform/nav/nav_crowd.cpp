@@ -84,7 +84,7 @@ void NavCrowd::ApplyParams(Slot& s) {
   p.radius = std::max(0.01f, a.radius);
   p.height = std::max(0.01f, a.height);
   p.maxAcceleration = std::max(0.0f, a.acceleration);
-  p.maxSpeed = s.stopped ? 0.0f : std::max(0.0f, a.speed);
+  p.maxSpeed = (s.stopped || s.holding) ? 0.0f : std::max(0.0f, a.speed);
   p.collisionQueryRange = a.obstacleAvoidance ? p.radius * 12.0f : 0.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
@@ -190,6 +190,10 @@ bool NavCrowd::SetDestination(NavAgentId id, const glm::vec3& destination) {
   const bool had = s->hasDestination;
   s->destination = destination;
   s->hasDestination = true;
+  if (s->holding) {
+    s->holding = false;
+    ApplyParams(*s);
+  }
   // A small move of a reachable target slides the corridor's end instead of planning again.
   dtCrowdAgent* ag = crowd_->getEditableAgent(s->crowdIndex);
   if (had && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
@@ -214,6 +218,8 @@ void NavCrowd::ResetPath(NavAgentId id) {
   Slot* s = Find(id);
   if (!s) return;
   s->hasDestination = false;
+  s->holding = false;
+  ApplyParams(*s);
   crowd_->resetMoveTarget(s->crowdIndex);
 }
 
@@ -312,8 +318,6 @@ void NavCrowd::FinalApproach(Slot& s, float dt) {
   if (d <= std::max(s.params.stoppingDistance, kArriveEpsilon * 0.5f) || d > slowDown) return;
   if (s.params.stoppingDistance > 0.0f && s.params.autoBraking) return;  // the crowd's braking is fine
   const float step = std::min(d, s.params.speed * dt);
-  const float moved = DistXZ(pos, V(ag->corridor.getPos()));  // corridor already at npos
-  (void)moved;
   glm::vec3 dir = target - pos;
   dir.y = 0.0f;
   dir /= d;
@@ -359,6 +363,15 @@ void NavCrowd::Update(float dt) {
       s.hasOverride = false;
     } else {
       FinalApproach(s, dt);
+    }
+    // Hold within the stopping distance of a reached destination.
+    const bool hold = s.hasDestination && s.params.stoppingDistance > 0.0f &&
+                      ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial && ag->ncorners > 0 &&
+                      (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) &&
+                      RemainingDistance((s.generation << kIndexBits) | uint32_t(i + 1)) <= s.params.stoppingDistance;
+    if (hold != s.holding) {
+      s.holding = hold;
+      ApplyParams(s);
     }
     // Priority: yield unless every neighbour is less important.
     bool yields = false;

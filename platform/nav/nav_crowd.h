@@ -10,7 +10,8 @@
 // Semantics
 //   - Arrival: with stoppingDistance 0 an agent ends within 0.01 of a reachable destination:
 //     once it is inside its slow-down circle the crowd's braking is replaced by a direct
-//     approach at full speed along the mesh surface.
+//     approach at full speed along the mesh surface. With stoppingDistance > 0 it brakes and
+//     holds once the remaining distance is within it (and walks again if pushed further away).
 //   - SetVelocity overrides the agent's velocity for the next Update only; the path is kept.
 //   - Stopped agents keep their path and brake; resuming continues the path.
 //   - avoidancePriority: lower is more important. An agent whose neighbours all have a higher
@@ -103,6 +104,7 @@ class NavCrowd {
     bool hasOverride = false;
     glm::vec3 overrideVelocity{0.0f};
     bool yields = true;
+    bool holding = false;  // within stoppingDistance of the destination
   };
 
   Slot* Find(NavAgentId id);

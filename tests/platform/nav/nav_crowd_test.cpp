@@ -182,3 +182,22 @@ TEST_F(NavCrowdTest, LowerPriorityNumberKeepsItsWay) {
   const float important = deviation(1);
   EXPECT_LT(important, equal * 0.5f) << "equal " << equal << " important " << important;
 }
+
+TEST_F(NavCrowdTest, StoppingDistanceHoldsShortOfTheDestination) {
+  NavCrowd& crowd = surface->crowd();
+  NavAgentParams p = Params();
+  p.stoppingDistance = 1.0f;
+  NavAgentId id = crowd.AddAgent({2, 0, 10}, p);
+  ASSERT_TRUE(crowd.SetDestination(id, {8, 0, 10}));
+  Run(4.0f);
+  const float d = DistXZ(crowd.Position(id), {8, 0, 10});
+  EXPECT_LE(d, 1.0f);
+  EXPECT_GE(d, 0.7f);
+  EXPECT_LT(glm::length(crowd.Velocity(id)), 0.05f);
+  // A new destination walks again, all the way with stopping distance 0.
+  p.stoppingDistance = 0.0f;
+  crowd.SetParams(id, p);
+  ASSERT_TRUE(crowd.SetDestination(id, {8, 0, 12}));
+  Run(3.0f);
+  EXPECT_LE(DistXZ(crowd.Position(id), {8, 0, 12}), 0.05f);
+}
