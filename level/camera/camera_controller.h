@@ -1,0 +1,88 @@
+#pragma once
+// CameraController: the follow camera of the gameplay scene (on the camera object).
+//
+//   CameraController::Instance()->Follow(&leader.transform());
+//   engine::StartSequence(squad, CameraController::Instance()->CameraEffectShow(bossPos, [..]{}));
+//   CameraController::Instance()->Shake();
+//
+// Follow step (each late frame, nothing with no target or after the win zoom): wanted x =
+// target.x + offset.x clamped to [-xRange, xRange], y = offset.y, z = target.z + offset.z;
+// position += (wanted - position) * smoothed dt * 5; x clamped to [-maxX, maxX]. Rotation
+// untouched.
+// CameraEffectShow(target, callback): the intro (scaled time): 1 s; 0.8 s to 2 above and 4
+// toward -z of target while pitching to 25 deg (the boss's appear sound on a boss field); 1 s;
+// 0.6 s back while pitching to 36 deg; callback. The caller starts it on its own component.
+// Shake(): field of view to origin - 1 and back twice (0.4 s in all); restarts a running shake.
+// IE_ZoomIn(): stops following for good and tweens the field of view to newFieldOfView.
+//
+// Content ("CameraController" fields): xRange, newFieldOfView, zoomDuration, maxXOrigin,
+// fieldOfView (the configured view angle; 33), skyTransform.
+// Threads: main thread only.
+#include <functional>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/sequence/sequence.h"
+#include "platform/tween/tween.h"
+
+namespace engine {
+class Camera;
+class Transform;
+}  // namespace engine
+
+namespace Tavik {
+
+class CameraController : public engine::Component {
+ public:
+  float xRange = 10.0f;
+  float newFieldOfView = 20.0f;
+  float zoomDuration = 1.0f;
+  float maxXOrigin = 1.4f;
+  float fieldOfView = 33.0f;
+  float skyBackGrounScale = 31.0f;
+  engine::ObjectHandle skyTransform;
+
+  template <class V>
+  void Describe(V& v) {
+    v("xRange", xRange);
+    v("newFieldOfView", newFieldOfView);
+    v("zoomDuration", zoomDuration);
+    v("maxXOrigin", maxXOrigin);
+    v("fieldOfView", fieldOfView);
+    v("skyBackGrounScale", skyBackGrounScale);
+    v("skyTransform", skyTransform);
+  }
+
+  static CameraController* Instance() { return instance_; }
+  engine::Camera* Camera() const;
+  engine::Transform* Target() const;
+  bool Won() const { return win_; }
+  float FieldOfViewOrigin() const { return fieldOfViewOrigin_; }
+
+  void Follow(engine::Transform* target);
+  engine::Coroutine CameraEffectShow(glm::vec3 target, std::function<void()> callback);
+  void Shake();
+  engine::Coroutine IE_ZoomIn();
+
+  ~CameraController() override;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnLateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  static inline CameraController* instance_ = nullptr;
+  engine::ObjectHandle target_;
+  engine::TweenHandle shakeTween_;
+  glm::vec3 offset_{0.0f};
+  float maxX_ = 1.4f;
+  float fieldOfViewOrigin_ = 33.0f;
+  float fieldOfViewShake_ = 32.0f;
+  bool win_ = false;
+};
+
+}  // namespace Tavik
