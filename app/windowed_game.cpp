@@ -57,14 +57,17 @@ int RunWindowed(const AppOptions& o) {
 
   engine::Registry& registry = engine::Registry::Global();
   RegisterAllComponents(registry);
-  engine::Content content(o.contentDir.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(o.contentDir), registry);
+  const std::filesystem::path contentRoot = o.contentDir.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(o.contentDir);
+  engine::Content content(contentRoot, registry);
   if (content.indexStatus().ok()) {
     content.InstallSceneLoader(world);
     if (!world.LoadSceneAdditive(o.scene)) std::cerr << "game: scene '" << o.scene << "' did not load\n";
   } else {
     std::cerr << "game: content problems:\n" << content.indexStatus().Summary();
   }
-  engine::BuildDemoScene(world);
+  engine::DemoOptions demo;
+  demo.contentRoot = contentRoot.string();
+  engine::BuildDemoScene(world, demo);
 
   const auto start = std::chrono::steady_clock::now();
   bool wasForeground = true;

@@ -5,9 +5,10 @@
 namespace engine {
 namespace {
 std::atomic<uint64_t> gNextId{1};
+// Never destroyed: resources held by other statics die after it would have.
 std::vector<uint64_t>& Released() {
-  static std::vector<uint64_t> released;
-  return released;
+  static auto* released = new std::vector<uint64_t>();
+  return *released;
 }
 }  // namespace
 

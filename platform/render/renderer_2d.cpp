@@ -21,8 +21,8 @@ struct DrawerRegistry {
   uint64_t nextId = 1;
 };
 DrawerRegistry& Registry() {
-  static DrawerRegistry registry;
-  return registry;
+  static auto* registry = new DrawerRegistry();  // never destroyed: handles may outlive it
+  return *registry;
 }
 
 }  // namespace

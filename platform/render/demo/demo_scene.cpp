@@ -134,11 +134,11 @@ void BuildUi(World& w) {
   t.fontSize = 64;
   t.alignment = engine::ui::TextAnchor::MiddleCenter;
   t.color = {1, 1, 1, 1};
-  GameObject* gems = place("Gems", canvasObj, {1.0f, 1.0f}, {220, 70}, {-130, -190});
+  GameObject* gems = place("Gems", canvasObj, {0.0f, 1.0f}, {260, 70}, {160, -215});
   auto& g = gems->AddComponent<Text>();
   g.SetText("<color=#7ef0e0>125</color> gems");
   g.fontSize = 40;
-  g.alignment = engine::ui::TextAnchor::MiddleRight;
+  g.alignment = engine::ui::TextAnchor::MiddleLeft;
   GameObject* barBack = place("ProgressBack", canvasObj, {0.5f, 1.0f}, {420, 34}, {0, -160});
   barBack->AddComponent<Image>().color = {0.1f, 0.15f, 0.25f, 0.75f};
   GameObject* bar = place("Progress", barBack, {0.5f, 0.5f}, {408, 24}, {0, 0});
@@ -147,24 +147,25 @@ void BuildUi(World& w) {
   fill.fillMethod = FillMethod::Horizontal;
   fill.SetFillAmount(0.62f);
   fill.color = {1.0f, 0.78f, 0.18f, 1};
-  GameObject* ring = place("Cooldown", canvasObj, {0.0f, 0.0f}, {150, 150}, {120, 150});
+  GameObject* ring = place("Cooldown", canvasObj, {1.0f, 0.0f}, {120, 120}, {-110, 130});
   auto& radial = ring->AddComponent<Image>();
   radial.type = ImageType::Filled;
   radial.fillMethod = FillMethod::Radial360;
   radial.SetFillAmount(0.7f);
-  radial.color = {0.35f, 0.8f, 1.0f, 0.85f};
+  radial.color = {1.0f, 0.85f, 0.3f, 1.0f};
+  radial.SetSprite(SpriteLibrary::Get("star"));  // flat when the icon is missing
 }
 
 }  // namespace
 
 DemoScene BuildDemoScene(World& w, const DemoOptions& options) {
   DemoScene demo;
-  RenderSettings::ambientLight = {0.48f, 0.52f, 0.62f, 1};
+  RenderSettings::ambientLight = {0.36f, 0.4f, 0.5f, 1};
 
   GameObject* cam = w.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
-  cam->transform().SetPosition({0, 9.5f, -7.5f});
-  cam->transform().SetEulerAngles({50, 0, 0});
+  cam->transform().SetPosition({0, 9.0f, -3.6f});
+  cam->transform().SetEulerAngles({56, 0, 0});
   auto& c = cam->AddComponent<Camera>();
   c.fieldOfView = 50;
   c.clearFlags = CameraClearFlags::SolidColor;
@@ -172,13 +173,13 @@ DemoScene BuildDemoScene(World& w, const DemoOptions& options) {
   demo.camera = cam;
 
   GameObject* sun = w.CreateObject("Sun");
-  sun->transform().SetEulerAngles({52, -35, 0});
-  sun->AddComponent<Light>().intensity = 1.0f;
+  sun->transform().SetEulerAngles({48, 35, 0});
+  sun->AddComponent<Light>().intensity = 0.85f;
 
   // Ground: a wide strip with a sandy border and a mown path.
-  Prim(w, "Ground", nullptr, PrimitiveType::Plane, Mat("Lit", {0.42f, 0.7f, 0.3f, 1}), {0, 0, 2}, {0.6f, 1, 2});
-  Prim(w, "SandL", nullptr, PrimitiveType::Box, Mat("Lit", {0.93f, 0.8f, 0.55f, 1}), {-3.6f, -0.05f, 2}, {1.2f, 0.2f, 20});
-  Prim(w, "SandR", nullptr, PrimitiveType::Box, Mat("Lit", {0.93f, 0.8f, 0.55f, 1}), {3.6f, -0.05f, 2}, {1.2f, 0.2f, 20});
+  Prim(w, "Ground", nullptr, PrimitiveType::Plane, Mat("Lit", {0.36f, 0.62f, 0.26f, 1}), {0, 0, 4}, {0.6f, 1, 2});
+  Prim(w, "SandL", nullptr, PrimitiveType::Box, Mat("Lit", {0.93f, 0.8f, 0.55f, 1}), {-3.6f, -0.05f, 4}, {1.2f, 0.2f, 20});
+  Prim(w, "SandR", nullptr, PrimitiveType::Box, Mat("Lit", {0.93f, 0.8f, 0.55f, 1}), {3.6f, -0.05f, 4}, {1.2f, 0.2f, 20});
   GameObject* grass = w.CreateObject("Grass");
   grass->AddComponent<MeshFilter>().sharedMesh = GrassPatch(-2.25f, 2.25f, 0.8f, 6.5f, 7);
   auto grassMat = Mat("Grass", {0.25f, 0.55f, 0.16f, 1});
@@ -198,7 +199,7 @@ DemoScene BuildDemoScene(World& w, const DemoOptions& options) {
 
   // The squad (white babies) and a red guard.
   demo.squad = w.CreateObject("Squad");
-  auto babyMat = Mat("Lit", {0.97f, 0.96f, 0.92f, 1});
+  auto babyMat = Mat("Lit", {0.86f, 0.84f, 0.8f, 1});
   const glm::vec3 spots[] = {{0, 0, 0}, {-0.7f, 0, -0.6f}, {0.7f, 0, -0.55f}, {0, 0, -1.2f}};
   for (int i = 0; i < 4; ++i) {
     GameObject* b = Character(w, "Baby", spots[i], babyMat, 0.0f, options.animate, float(i) * 1.3f);
@@ -208,10 +209,10 @@ DemoScene BuildDemoScene(World& w, const DemoOptions& options) {
   Character(w, "Guard", {1.2f, 0, 5.4f}, Mat("Lit", {0.86f, 0.25f, 0.29f, 1}), 200.0f, false, 0.0f);
   GameObject* label = w.CreateObject("GuardLabel");
   label->transform().SetPosition({1.2f, 1.75f, 5.4f});
-  label->transform().SetEulerAngles({50, 0, 0});
+  label->transform().SetEulerAngles({56, 0, 0});
   auto& tm = label->AddComponent<TextMesh>();
   tm.text = "!";
-  tm.characterSize = 0.04f;
+  tm.characterSize = 0.5f;
   tm.fontSize = 12;
   tm.color = {1.0f, 0.85f, 0.1f, 1};
 
@@ -227,7 +228,7 @@ DemoScene BuildDemoScene(World& w, const DemoOptions& options) {
   // A gem: sprite with sparkles.
   GameObject* gem = w.CreateObject("Gem");
   gem->transform().SetPosition({-0.9f, 0.7f, 2.4f});
-  gem->transform().SetEulerAngles({50, 0, 0});
+  gem->transform().SetEulerAngles({56, 0, 0});
   auto& sr = gem->AddComponent<SpriteRenderer>();
   sr.sprite = Sprite::Create(GemTexture(), Rect(0, 0, 64, 64), {0.5f, 0.5f}, 80.0f);
   GameObject* fx = w.CreateObject("Sparkles", gem);
@@ -250,9 +251,13 @@ DemoScene BuildDemoScene(World& w, const DemoOptions& options) {
   ps.Play();
   demo.sparkles = &ps;
 
-  if (options.withUi) BuildUi(w);
+  if (options.withUi) {
+    if (ui::SpriteLibrary::root().empty()) ui::SpriteLibrary::SetRoot(options.contentRoot + "/ui/icons");
+    BuildUi(w);
+  }
 
   if (options.withSound) {
+    AudioClip::SetContentRoot(options.contentRoot);
     if (auto clip = AudioClip::LoadResource("Sound/bgm01")) {
       GameObject* music = w.CreateObject("Music");
       auto& src = music->AddComponent<AudioSource>();

@@ -9,6 +9,7 @@
 //   engine::DemoScene demo = engine::BuildDemoScene(world);   // deterministic (seeded particles)
 //   world.Step();  ...
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -28,6 +29,7 @@ struct DemoOptions {
   bool withUi = true;
   bool withSound = true;
   bool animate = true;  // the squad bobs and the gem spins (off: a still frame for tests)
+  std::string contentRoot = "content";  // where "ui/icons" and "sound" are
 };
 
 DemoScene BuildDemoScene(World& world, const DemoOptions& options = {});

@@ -1,0 +1,246 @@
+// Renders through the real GL backend in a hidden window (SDL_VIDEODRIVER=offscreen in CI,
+// Mesa llvmpipe) and checks pictures.
+#include <gtest/gtest.h>
+
+#include <sanitizer/lsan_interface.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/demo/demo_scene.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/window.h"
+#include "platform/render/light.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/renderers.h"
+#include "platform/render/screen.h"
+#include "platform/render/screen_capture.h"
+
+namespace engine {
+namespace {
+
+constexpr int kW = 360, kH = 640;
+
+class GlFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // SDL, dbus and the GL driver keep allocations for the life of the process.
+    __lsan_disable();
+    WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    std::string error;
+    window_ = Window::Create(o, &error).release();
+    __lsan_enable();
+    if (!window_) GTEST_SKIP() << "no GL window here: " << error;
+  }
+  static void TearDownTestSuite() {
+    __lsan_disable();
+    delete window_;
+    window_ = nullptr;
+    __lsan_enable();
+    Screen::Reset();
+  }
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no GL window";
+    Screen::SetSize(kW, kH);
+    world = std::make_unique<World>();
+    auto r = std::make_unique<GlRenderer>();
+    gl = r.get();
+    RenderSystem::Of(*world).SetBackend(std::move(r));
+  }
+  void TearDown() override { world.reset(); }
+  std::vector<uint8_t> Frame() {
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(gl->ReadPixels(px, w, h));
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+    return px;
+  }
+  static glm::ivec3 At(const std::vector<uint8_t>& px, int x, int y, int width = kW) {
+    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  GameObject* MakeCamera(glm::vec4 background) {
+    GameObject* c = world->CreateObject("Cam");
+    c->transform().SetPosition({0, 0, -5});
+    auto& cam = c->AddComponent<Camera>();
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = background;
+    return c;
+  }
+  GameObject* MakeBox(glm::vec4 colour, const char* shader = "Unlit") {
+    GameObject* b = world->CreateObject("Box");
+    b->AddComponent<MeshFilter>().sharedMesh = Mesh::Primitive(PrimitiveType::Box);
+    auto m = Material::Create(shader);
+    m->color(colour);
+    b->AddComponent<MeshRenderer>().sharedMaterial(m);
+    return b;
+  }
+  static Window* window_;
+  std::unique_ptr<World> world;
+  GlRenderer* gl = nullptr;
+};
+Window* GlFixture::window_ = nullptr;
+
+// Compares against the stored picture: most pixels must match closely; a few may differ (edges
+// rasterised differently by another Mesa build). GAME_UPDATE_GOLDEN=1 rewrites the picture.
+TEST_F(GlFixture, DemoSceneMatchesStoredScreenshot) {
+  DemoOptions opt;
+  opt.withSound = false;
+  opt.animate = false;
+  BuildDemoScene(*world, opt);
+  for (int i = 0; i < 20; ++i) world->Step();
+  const std::vector<uint8_t> px = Frame();
+  const std::string golden = std::string(GAME_SOURCE_DIR) + "/tests/platform/render/golden/demo_scene.png";
+  const std::string actualPath = (std::filesystem::temp_directory_path() / "demo_scene_actual.png").string();
+  ASSERT_TRUE(WritePng(actualPath, kW, kH, px));
+  if (std::getenv("GAME_UPDATE_GOLDEN")) ASSERT_TRUE(WritePng(golden, kW, kH, px));
+  int gw = 0, gh = 0, gn = 0;
+  unsigned char* ref = stbi_load(golden.c_str(), &gw, &gh, &gn, 4);
+  ASSERT_NE(ref, nullptr) << "no stored picture at " << golden << " (this run wrote " << actualPath << ")";
+  ASSERT_EQ(gw, kW);
+  ASSERT_EQ(gh, kH);
+  long long sum = 0;
+  int far = 0;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int d = std::abs(int(px[i + size_t(c)]) - int(ref[i + size_t(c)]));
+      sum += d;
+      worst = std::max(worst, d);
+    }
+    if (worst > 40) ++far;
+  }
+  stbi_image_free(ref);
+  const double mean = double(sum) / double(kW * kH * 3);
+  EXPECT_LT(mean, 2.0) << "mean difference; actual picture: " << actualPath;
+  EXPECT_LT(far, kW * kH / 200) << "pixels far off; actual picture: " << actualPath;
+  // And it is a scene, not a clear colour: many distinct colours.
+  std::vector<bool> seen(1 << 15, false);
+  int distinct = 0;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    const int key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+    if (!seen[size_t(key)]) { seen[size_t(key)] = true; ++distinct; }
+  }
+  EXPECT_GT(distinct, 300);
+}
+
+TEST_F(GlFixture, CullingMaskDepthStackingAndLayers) {
+  GameObject* back = MakeCamera({0, 0, 1, 1});  // blue
+  back->GetComponent<Camera>()->cullingMask = 1u << 0;
+  GameObject* red = MakeBox({1, 0, 0, 1});
+  red->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+  GameObject* green = MakeBox({0, 1, 0, 1});
+  green->SetLayer(5);
+  green->transform().SetPosition({1.5f, 0, 0});
+  world->Step();
+  auto px = Frame();
+  EXPECT_EQ(At(px, 180, 320), glm::ivec3(255, 0, 0)) << "the box in the middle";
+  EXPECT_EQ(At(px, 5, 5), glm::ivec3(0, 0, 255)) << "the clear colour";
+  const glm::vec3 gs = back->GetComponent<Camera>()->WorldToScreenPoint({1.5f, 0, 0});
+  EXPECT_EQ(At(px, int(gs.x), int(gs.y)), glm::ivec3(0, 0, 255)) << "layer 5 is not in the mask";
+  // A second camera with a higher depth and depth-only clear draws layer 5 on top.
+  GameObject* front = MakeCamera({0, 0, 0, 1});
+  auto& fc = *front->GetComponent<Camera>();
+  fc.depth = 1;
+  fc.clearFlags = CameraClearFlags::Depth;
+  fc.cullingMask = 1u << 5;
+  world->Step();
+  px = Frame();
+  EXPECT_EQ(At(px, int(gs.x), int(gs.y)), glm::ivec3(0, 255, 0));
+  EXPECT_EQ(At(px, 180, 320), glm::ivec3(255, 0, 0)) << "what the first camera drew stays";
+}
+
+// Tints the finished picture through a material, as post effects do.
+class TintEffect : public Component {
+ public:
+  std::shared_ptr<Material> material;
+  int calls = 0;
+ protected:
+  void OnCameraImage(RenderTexture* src, RenderTexture* dst) override {
+    ++calls;
+    Graphics::Blit(src, dst, material.get());
+  }
+};
+
+TEST_F(GlFixture, RenderTextureTargetAndPostEffect) {
+  // A preview camera draws a red box into a render texture.
+  GameObject* previewCam = MakeCamera({0, 0, 0, 0});
+  auto rt = std::make_shared<RenderTexture>(64, 64, 16);
+  previewCam->GetComponent<Camera>()->targetTexture = rt;
+  MakeBox({1, 0, 0, 1});
+  // The main camera shows that texture on a quad, through a post effect that halves green.
+  GameObject* mainCam = MakeCamera({0, 1, 0, 1});
+  mainCam->transform().SetPosition({0, 100, -5});
+  auto& mc = *mainCam->GetComponent<Camera>();
+  mc.depth = 1;
+  mc.cullingMask = 1u << 3;
+  previewCam->GetComponent<Camera>()->cullingMask = 1u << 0;
+  GameObject* screenQuad = world->CreateObject("Quad");
+  screenQuad->SetLayer(3);
+  screenQuad->transform().SetPosition({0, 100, -3});
+  screenQuad->AddComponent<MeshFilter>().sharedMesh = Mesh::Primitive(PrimitiveType::Quad);
+  auto shown = Material::Create("Unlit");
+  shown->mainTexture(rt);
+  screenQuad->AddComponent<MeshRenderer>().sharedMaterial(shown);
+  auto& fx = mainCam->AddComponent<TintEffect>();
+  fx.material = Material::Create("Blit");
+  fx.material->color({1, 0.5f, 1, 1});
+  world->Step();
+  std::vector<uint8_t> rtPixels;
+  ASSERT_TRUE(gl->ReadRenderTexture(*rt, rtPixels));
+  EXPECT_EQ(At(rtPixels, 32, 32, 64), glm::ivec3(255, 0, 0)) << "the preview camera drew the box";
+  const auto px = Frame();
+  EXPECT_EQ(fx.calls, 1);
+  EXPECT_EQ(At(px, 180, 320), glm::ivec3(255, 0, 0)) << "the quad shows the render texture";
+  const glm::ivec3 corner = At(px, 3, 3);
+  EXPECT_NEAR(corner.y, 128, 2) << "green background halved by the effect";
+  EXPECT_EQ(corner.x, 0);
+}
+
+TEST_F(GlFixture, BrokenMeshIsSkippedAndLoggedOnceAndScreenshotWrites) {
+  MakeCamera({0.2f, 0.2f, 0.2f, 1});
+  GameObject* bad = world->CreateObject("Bad");
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "broken";
+  mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh->SetTriangles({0, 1, 99});
+  bad->AddComponent<MeshFilter>().sharedMesh = mesh;
+  bad->AddComponent<MeshRenderer>();
+  LogCapture capture;
+  const std::string shot = (std::filesystem::temp_directory_path() / "render_test_shot" / "a.png").string();
+  std::filesystem::remove(shot);
+  EXPECT_TRUE(ScreenCapture::CaptureScreenshot(shot));
+  world->Step();
+  world->Step();
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "broken"));
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  // Fixing the mesh (a new version) draws it.
+  mesh->SetTriangles({0, 2, 1});
+  world->Step();
+  EXPECT_EQ(gl->lastStats().drawCalls, 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+// The GL driver's worker threads make LeakSanitizer's exit-time scan crash now and then, and
+// SDL, dbus and Mesa keep allocations for the life of the process; so this program leaves with
+// _Exit once the tests ran. Leaks of the engine code are caught by the headless test programs.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(rc);
+}
