@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/demo_components.h"
+#include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
@@ -17,6 +18,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
+#include "squad/weapons/weapon_list.h"
 
 namespace Tavik {
 namespace {
@@ -25,6 +27,8 @@ namespace {
 using RegisterFn = void (*)(engine::Registry&);
 constexpr RegisterFn kRegistrations[] = {
     &RegisterDemoComponents,
+    &RegisterSkinAndWeaponData,  // SkinData, WeaponData, WeaponList; the profile's catalogue links
+    &RegisterShopTypes,          // ShopData, ShopManager; the profile's shop link
 };
 
 template <class T>

@@ -5,12 +5,13 @@
 #include <span>
 #include <utility>
 
+#include "framework/audio/sound_manager.h"
 #include "framework/core/event_manager.h"
+#include "framework/core/tavik_utils.h"
 #include "framework/profile/first_time.h"
 #include "framework/profile/profile_links.h"
 #include "framework/profile/save_passphrase.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/storage/storage_paths.h"
 #include "squad/skins/skin_data.h"
@@ -51,23 +52,13 @@ void RemoveFirst(std::vector<T>& ioList, const T& inItem) {
 	if (it != ioList.end()) ioList.erase(it);
 }
 
-// Fisher-Yates over the shared generator: draw k in 0..n-1, lower n, swap k and n.
 template <class T>
 void Shuffle(std::vector<T>& ioList) {
-	engine::Random& rng = engine::Random::Shared();
-	int n = static_cast<int>(ioList.size());
-	while (n > 1) {
-		const int k = rng.Range(0, n);
-		--n;
-		std::swap(ioList[static_cast<std::size_t>(k)], ioList[static_cast<std::size_t>(n)]);
-	}
+	TavikUtils::Shuffle(ioList);
 }
 
 // One element, each equally likely; the first item type for an empty list.
-SkillItemType RandomElement(const std::vector<SkillItemType>& inList) {
-	if (inList.empty()) return SkillItemType::BonusBaby1;
-	return inList[static_cast<std::size_t>(engine::Random::Shared().Range(0, static_cast<int>(inList.size())))];
-}
+SkillItemType RandomElement(const std::vector<SkillItemType>& inList) { return TavikUtils::GetRandomElement(inList); }
 
 std::span<const int> SkinTable() {
 	const ProfileLinks& l = GetProfileLinks();
@@ -230,6 +221,7 @@ void Profile::SetKeyAmount(int v) {
 	if (!data_) return;
 	data_->keyCount = v;
 	if (const auto& play = GetProfileLinks().playSfx) play("coin_collect", 1.0f);
+	else if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("coin_collect", 1.0f);
 	modifed = true;
 }
 

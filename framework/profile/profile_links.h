@@ -15,7 +15,7 @@
 //   weapons                  WeaponController.WeaponList      no weapons (squad's registration
 //                                                             sets it to WeaponList::Weapons)
 //   shopCatalogue            ShopManager's two lists          no shop (meta's registration sets it)
-//   playSfx                  SoundManager's effect player     silent
+//   playSfx                  SoundManager's effect player     SoundManager::PlaySFX
 //   logEvent                 Analytics.LogEvent by name       not logged
 //   updateCurrentSkin/Weapon GameplayData reloads             nothing
 //   now                      the local clock for firstTime    std::chrono::system_clock::now

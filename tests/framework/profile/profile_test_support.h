@@ -47,6 +47,7 @@ protected:
 		Tavik::ResetSingletons();
 		Tavik::ResetProfileLinks();
 		Tavik::GetProfileLinks().now = [] { return FixedNow(); };
+		Tavik::GetProfileLinks().playSfx = [](std::string_view, float) {};  // no sound device in tests
 		mWorld = std::make_unique<engine::World>();
 	}
 	void TearDown() override {
