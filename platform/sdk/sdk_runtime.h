@@ -1,0 +1,91 @@
+#pragma once
+// Plumbing shared by the SDK stand-ins: event files, hand-over to the main thread, workers.
+//
+// JsonLinesLog: each stand-in records what it was asked to do as one JSON object per line in a
+// file of the data folder ("analytics_primary.jsonl", ...) and keeps the same records in memory
+// for tests. A file that cannot be written is reported once (warning) and the memory record goes
+// on. Thread-safe.
+//
+// MainThreadQueue: work finished on an SDK thread is posted here and run on the main thread by
+// Drain(), which the SdkDispatchSystem calls once per frame (frame step 8, with the other
+// results of worker threads). Each task runs behind a barrier: an exception is logged and the
+// others still run. Post is thread-safe; Drain runs tasks posted before and during it.
+//
+//   engine::sdk::EnsureDispatch(world);             // once; GameManager does it at boot
+//   engine::sdk::MainThreadQueue::Shared().Post([] { ... });   // from any thread
+//
+// Workers: the threads of a stand-in, joined by JoinAll() and by the destructor.
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/world_system.h"
+
+namespace engine {
+class World;
+}
+
+namespace engine::sdk {
+
+class JsonLinesLog {
+ public:
+  // `fileName` in Settings().eventFolder (or the persistent data folder when that is empty).
+  explicit JsonLinesLog(std::string fileName);
+
+  // Stamps the record with a sequence number ("seq"), keeps it and appends it to the file.
+  void Append(nlohmann::json record);
+  std::vector<nlohmann::json> records() const;
+  std::size_t size() const;
+  void Clear();  // memory only
+  const std::string& fileName() const { return fileName_; }
+
+ private:
+  std::string fileName_;
+  mutable std::mutex mutex_;
+  std::vector<nlohmann::json> records_;
+  std::size_t sequence_ = 0;
+  bool reportedFailure_ = false;
+};
+
+class MainThreadQueue {
+ public:
+  static MainThreadQueue& Shared();
+  void Post(std::function<void()> task);
+  // Runs the posted tasks in order of posting; returns how many ran.
+  std::size_t Drain();
+  std::size_t pending() const;
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::function<void()>> tasks_;
+};
+
+// Drains MainThreadQueue::Shared() at every frame's step 8.
+class SdkDispatchSystem final : public WorldSystem {
+ public:
+  void OnApplyAsyncResults() override;
+};
+// Adds the dispatch system to the world unless it has one.
+void EnsureDispatch(World& world);
+
+class Workers {
+ public:
+  Workers() = default;
+  ~Workers() { JoinAll(); }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+  void Run(std::function<void()> body);
+  void JoinAll();
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace engine::sdk
