@@ -299,3 +299,19 @@ TEST_F(AudioFixture, NullDeviceOutputMirrorsState) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+TEST(AudioClipLoad, ContentMusicLoadsByResourcePath) {
+  AudioClip::SetContentRoot(GAME_CONTENT_DIR);
+  std::string error;
+  auto clip = AudioClip::LoadResource("Sound/bgm01", &error);
+  AudioClip::SetContentRoot("content");
+  if (!clip && error.find("missing") != std::string::npos) GTEST_SKIP() << "no synthesised music in content/sound";
+  ASSERT_NE(clip, nullptr) << error;
+  EXPECT_GT(clip->length(), 1.0f);
+  EXPECT_TRUE(clip->hasSamples());
+  EXPECT_EQ(clip->name(), "bgm01");
+}
+}  // namespace
+}  // namespace engine
