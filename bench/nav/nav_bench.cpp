@@ -254,3 +254,55 @@ void BM_RegionMainThreadCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_RegionMainThreadCpu)->Arg(0)->Arg(1)->Iterations(200);
 }  // namespace
+
+// The game's path: a region update through the NavMeshSurface component, collecting ~630 walkable
+// pieces (objects with a mesh filter) under a group root. Main-thread CPU time of the call.
+#include "platform/core/world.h"
+#include "platform/nav/nav_mesh_surface.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderers.h"
+
+namespace {
+void BM_ComponentRegionUpdate(benchmark::State& state) {
+  World world;
+  GameObject* root = world.CreateObject("NavSurface");
+  auto& surface = root->AddComponent<NavMeshSurface>();
+  surface.agentRadius = 0.3f;
+  surface.agentHeight = 1.8f;
+  surface.overrideVoxelSize = surface.overrideTileSize = true;
+  surface.voxelSize = 0.05f;
+  surface.tileSize = 40;
+  surface.minRegionArea = 0.5f;
+  GameObject* group = world.CreateObject("OptimizingNav", root);
+  auto quad = std::make_shared<Mesh>();
+  quad->vertices = {{-0.2f, 0, -0.2f}, {0.2f, 0, -0.2f}, {0.2f, 0, 0.2f}, {-0.2f, 0, 0.2f}};
+  quad->SetTriangles({0, 1, 2, 0, 2, 3});
+  for (float z = 0.2f; z < 10.0f; z += 0.4f)
+    for (float x = 0.2f; x < 10.0f; x += 0.4f) {
+      GameObject* piece = world.CreateObject("Walkable", group);
+      piece->transform().SetPosition({x, 0, z});
+      piece->AddComponent<MeshFilter>().sharedMesh = quad;
+    }
+  surface.BuildNavMesh();
+  std::vector<double> us, collectUs;
+  for (auto _ : state) {
+    std::vector<NavBuildSource> probe;
+    probe.reserve(700);
+    const double c0 = ThreadMs();
+    CollectNavSources(group, surface.CollectSettings(), {}, probe);
+    collectUs.push_back((ThreadMs() - c0) * 1e3);
+    const double t0 = ThreadMs();
+    surface.UpdateNavMeshRegion({}, NavBounds{{0, -0.5f, 0}, {10, 0.5f, 10}}, group);
+    us.push_back((ThreadMs() - t0) * 1e3);
+    surface.navSurface()->WaitForBuilds();
+    world.Step();
+  }
+  std::sort(us.begin(), us.end());
+  std::sort(collectUs.begin(), collectUs.end());
+  state.counters["collect_only_us_p50"] = collectUs[collectUs.size() / 2];
+  state.counters["collect_submit_us_p50"] = us[us.size() / 2];
+  state.counters["collect_submit_us_p90"] = us[size_t(us.size() * 0.9)];
+  state.counters["sources"] = double(surface.lastSourceCount());
+}
+BENCHMARK(BM_ComponentRegionUpdate)->Iterations(100)->Unit(benchmark::kMillisecond);
+}  // namespace

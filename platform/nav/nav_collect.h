@@ -7,8 +7,11 @@
 #include "platform/nav/nav_types.h"
 
 namespace engine::navcollect {
-// Appends the object's mesh filters' meshes (world frame).
-void RenderMeshes(GameObject& object, std::vector<NavBuildSource>& out);
-// Appends the object's enabled solid colliders.
-void PhysicsColliders(GameObject& object, std::vector<NavBuildSource>& out);
+// Appends the mesh of a mesh filter (world frame); false when `component` is no mesh filter.
+bool RenderMesh(Component& component, std::vector<NavBuildSource>& out);
+// Appends an enabled solid collider; false when `component` is no collider.
+bool PhysicsCollider(Component& component, std::vector<NavBuildSource>& out);
+// Whether the component is a mesh filter / a collider (type tests only, for the type cache).
+bool IsRenderMesh(const Component& component);
+bool IsPhysicsCollider(const Component& component);
 }  // namespace engine::navcollect

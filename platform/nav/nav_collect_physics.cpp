@@ -54,13 +54,16 @@ void AddCollider(const Collider& c, std::vector<NavBuildSource>& out) {
 }
 }  // namespace
 
-void PhysicsColliders(GameObject& obj, std::vector<NavBuildSource>& out) {
-  std::vector<Collider*> colliders;
-  obj.GetComponents<Collider>(colliders);
-  for (Collider* c : colliders) AddCollider(*c, out);
+bool IsPhysicsCollider(const Component& component) { return dynamic_cast<const Collider*>(&component) != nullptr; }
+
+bool PhysicsCollider(Component& component, std::vector<NavBuildSource>& out) {
+  auto* c = static_cast<Collider*>(&component);  // the caller checked the type
+  AddCollider(*c, out);
+  return true;
 }
 #else
-void PhysicsColliders(GameObject&, std::vector<NavBuildSource>&) {}
+bool PhysicsCollider(Component&, std::vector<NavBuildSource>&) { return false; }
+bool IsPhysicsCollider(const Component&) { return false; }
 #endif
 
 }  // namespace engine::navcollect

@@ -27,12 +27,26 @@ std::shared_ptr<const NavTriangleMesh> ConvertMesh(const std::shared_ptr<Mesh>& 
   const size_t nv = mesh->vertices.size();
   const size_t ni = mesh->indexCount();
   auto probe = [&](int k) { return nv ? mesh->vertices[(nv - 1) * size_t(k) / 3] : glm::vec3(0.0f); };
+  // Most pieces share one mesh: check the last one first.
+  static const Mesh* lastMesh = nullptr;
+  static MeshCacheEntry* lastEntry = nullptr;
+  if (mesh.get() == lastMesh && lastEntry && lastEntry->vertexCount == nv && lastEntry->indexCount == ni) {
+    bool same = true;
+    for (int k = 0; same && k < 4; ++k) same = lastEntry->probe[k] == probe(k);
+    if (same && !lastEntry->mesh.expired()) return lastEntry->built;
+  }
+  lastMesh = nullptr;
+  lastEntry = nullptr;
   auto it = cache.find(mesh.get());
   if (it != cache.end()) {
     MeshCacheEntry& e = it->second;
     bool same = e.mesh.lock() == mesh && e.vertexCount == nv && e.indexCount == ni;
     for (int k = 0; same && k < 4; ++k) same = e.probe[k] == probe(k);
-    if (same) return e.built;
+    if (same) {
+      lastMesh = mesh.get();
+      lastEntry = &e;
+      return e.built;
+    }
   }
   std::vector<uint32_t> indices;
   indices.reserve(ni);
@@ -56,16 +70,17 @@ std::shared_ptr<const NavTriangleMesh> ConvertMesh(const std::shared_ptr<Mesh>& 
 }
 }  // namespace
 
-void RenderMeshes(GameObject& obj, std::vector<NavBuildSource>& out) {
-  std::vector<MeshFilter*> filters;
-  obj.GetComponents<MeshFilter>(filters);
-  for (MeshFilter* f : filters) {
-    if (!f->sharedMesh || f->sharedMesh->vertices.empty()) continue;
-    out.push_back(NavBuildSource::Mesh(ConvertMesh(f->sharedMesh), obj.transform().localToWorldMatrix()));
-  }
+bool IsRenderMesh(const Component& component) { return dynamic_cast<const MeshFilter*>(&component) != nullptr; }
+
+bool RenderMesh(Component& component, std::vector<NavBuildSource>& out) {
+  auto* f = static_cast<MeshFilter*>(&component);  // the caller checked the type
+  if (f->sharedMesh && !f->sharedMesh->vertices.empty())
+    out.push_back(NavBuildSource::Mesh(ConvertMesh(f->sharedMesh), f->transform().localToWorldMatrix()));
+  return true;
 }
 #else
-void RenderMeshes(GameObject&, std::vector<NavBuildSource>&) {}
+bool RenderMesh(Component&, std::vector<NavBuildSource>&) { return false; }
+bool IsRenderMesh(const Component&) { return false; }
 #endif
 
 }  // namespace engine::navcollect

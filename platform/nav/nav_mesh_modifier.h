@@ -19,6 +19,10 @@
 #include "platform/nav/nav_types.h"
 
 namespace engine {
+class NavSystem;
+}
+
+namespace engine {
 
 // What a modifier means to one collection: the subtree under `root` gets the markup.
 struct NavBuildMarkup {
@@ -72,6 +76,8 @@ class NavMeshModifierVolume : public Component {
     return v;
   }
 
+  ~NavMeshModifierVolume() override;
+
   template <class V>
   void Describe(V& v) {
     v("center", center);
@@ -79,6 +85,13 @@ class NavMeshModifierVolume : public Component {
     v("area", area);
     v("affectedAgents", affectedAgents);
   }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  NavSystem* system_ = nullptr;
 };
 
 class NavObstacle : public Component {};
@@ -111,6 +124,14 @@ class NavMeshLink : public Component {
     v("bidirectional", bidirectional);
     v("area", area);
   }
+  ~NavMeshLink() override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  NavSystem* system_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/nav/nav_mesh_surface.h"
 
 #include <cstdlib>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/world.h"
@@ -15,37 +16,66 @@ namespace engine {
 
 namespace {
 
+// What a component type means to the collection, worked out once per dynamic type.
+enum KindBits : uint8_t { kAgent = 1, kObstacle = 2, kProvider = 4, kMeshFilter = 8, kCollider = 16 };
 
+uint8_t KindOf(const Component& c) {
+  static std::vector<std::pair<const std::type_info*, uint8_t>> kinds;  // main thread only
+  const std::type_info* t = &typeid(c);
+  for (const auto& [type, kind] : kinds)
+    if (type == t) return kind;
+  uint8_t k = 0;
+  if (dynamic_cast<const NavAgent*>(&c)) k |= kAgent;
+  if (dynamic_cast<const NavObstacle*>(&c)) k |= kObstacle;
+  if (dynamic_cast<const INavSourceProvider*>(&c)) k |= kProvider;
+  if (navcollect::IsRenderMesh(c)) k |= kMeshFilter;
+  if (navcollect::IsPhysicsCollider(c)) k |= kCollider;
+  kinds.emplace_back(t, k);
+  return k;
+}
 
 struct Collector {
   const NavCollectSettings& settings;
   std::unordered_map<const Transform*, const NavBuildMarkup*> markups;
   std::vector<NavBuildSource>& out;
-  std::vector<INavSourceProvider*> providers;
   size_t added = 0;
 
   void Visit(GameObject& obj, const NavBuildMarkup* inherited) {
     if (!obj.activeInHierarchy() || obj.destroyed()) return;
-    auto found = markups.find(&obj.transform());
-    const NavBuildMarkup* markup = found != markups.end() ? found->second : inherited;
+    const NavBuildMarkup* markup = inherited;
+    if (!markups.empty()) {
+      auto found = markups.find(&obj.transform());
+      if (found != markups.end()) markup = found->second;
+    }
     if (markup && markup->ignoreFromBuild) return;  // the whole subtree
     const bool inMask = (settings.layerMask >> unsigned(obj.layer())) & 1u;
-    const bool skip = !inMask || (settings.ignoreAgents && obj.GetComponent<NavAgent>()) ||
-                      (settings.ignoreObstacles && obj.GetComponent<NavObstacle>());
-    if (!skip) {
+    if (inMask) {
+      // One pass over the components: left out for agents/obstacles, else each contributes.
       const size_t first = out.size();
-      providers.clear();
-      obj.GetComponents<INavSourceProvider>(providers);
-      for (INavSourceProvider* p : providers) {
-        auto* c = dynamic_cast<Component*>(p);
-        if (c && !c->enabled()) continue;
-        p->CollectNavSources(out);
+      bool skip = false;
+      for (const auto& owned : obj.components()) {
+        Component* c = owned.get();
+        if (c->destroyed()) continue;
+        const uint8_t kind = KindOf(*c);
+        if ((settings.ignoreAgents && (kind & kAgent)) || (settings.ignoreObstacles && (kind & kObstacle))) {
+          skip = true;
+          break;
+        }
+        if (kind & kProvider) {
+          if (c->enabled()) dynamic_cast<INavSourceProvider*>(c)->CollectNavSources(out);
+        } else if ((kind & kMeshFilter) && settings.geometry == NavCollectGeometry::RenderMeshes) {
+          navcollect::RenderMesh(*c, out);
+        } else if ((kind & kCollider) && settings.geometry == NavCollectGeometry::PhysicsColliders) {
+          navcollect::PhysicsCollider(*c, out);
+        }
       }
-      if (settings.geometry == NavCollectGeometry::RenderMeshes) navcollect::RenderMeshes(obj, out);
-      else navcollect::PhysicsColliders(obj, out);
-      const int area = (markup && markup->overrideArea) ? markup->area : settings.defaultArea;
-      for (size_t i = first; i < out.size(); ++i) out[i].area = area;
-      added += out.size() - first;
+      if (skip) {
+        out.resize(first);
+      } else {
+        const int area = (markup && markup->overrideArea) ? markup->area : settings.defaultArea;
+        for (size_t i = first; i < out.size(); ++i) out[i].area = area;
+        added += out.size() - first;
+      }
     }
     for (Transform* child : obj.transform().children()) Visit(child->gameObject(), markup);
   }
@@ -55,7 +85,7 @@ struct Collector {
 
 size_t CollectNavSources(GameObject* root, const NavCollectSettings& settings,
                          const std::vector<NavBuildMarkup>& markups, std::vector<NavBuildSource>& out) {
-  Collector c{settings, {}, out, {}, 0};
+  Collector c{settings, {}, out, 0};
   for (const NavBuildMarkup& m : markups)
     if (m.root) c.markups[m.root] = &m;
   if (root) {
@@ -125,16 +155,19 @@ void NavMeshSurface::DropSurface() {
   surface_.reset();
 }
 
+bool NavMeshSurface::Covers(const GameObject& object) const {
+  if (collectObjects == NavCollectObjects::All) return true;
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (t == &transform()) return true;
+  return false;
+}
+
 std::vector<NavModifierVolume> NavMeshSurface::Volumes() const {
   std::vector<NavModifierVolume> out;
-  std::vector<NavMeshModifierVolume*> found;
-  if (collectObjects == NavCollectObjects::Children) {
-    found = gameObject().GetComponentsInChildren<NavMeshModifierVolume>(false);
-  } else {
-    found = world().FindObjectsOfType<NavMeshModifierVolume>(false);
-  }
-  for (NavMeshModifierVolume* v : found) {
-    if (!v->isActiveAndEnabled() || !v->AffectsAgentType(agentTypeID)) continue;
+  const NavSystem* sys = world().GetSystem<NavSystem>();
+  if (!sys) return out;
+  for (NavMeshModifierVolume* v : sys->volumes()) {
+    if (!v->isActiveAndEnabled() || !v->AffectsAgentType(agentTypeID) || !Covers(v->gameObject())) continue;
     if (!((layerMask >> unsigned(v->gameObject().layer())) & 1u)) continue;
     out.push_back(v->ToVolume());
   }
@@ -143,12 +176,11 @@ std::vector<NavModifierVolume> NavMeshSurface::Volumes() const {
 
 std::vector<NavOffMeshLink> NavMeshSurface::Links() const {
   std::vector<NavOffMeshLink> out;
-  std::vector<NavMeshLink*> found = collectObjects == NavCollectObjects::Children
-                                        ? gameObject().GetComponentsInChildren<NavMeshLink>(false)
-                                        : world().FindObjectsOfType<NavMeshLink>(false);
+  const NavSystem* sys = world().GetSystem<NavSystem>();
+  if (!sys) return out;
   const float w = BuildSettings().TileWorldSize();
-  for (NavMeshLink* l : found) {
-    if (!l->isActiveAndEnabled() || l->agentTypeID != agentTypeID) continue;
+  for (NavMeshLink* l : sys->links()) {
+    if (!l->isActiveAndEnabled() || l->agentTypeID != agentTypeID || !Covers(l->gameObject())) continue;
     NavOffMeshLink link = l->ToLink(agentRadius);
     if (std::abs(NavTileCoord(link.start.x, w) - NavTileCoord(link.end.x, w)) > 1 ||
         std::abs(NavTileCoord(link.start.z, w) - NavTileCoord(link.end.z, w)) > 1) {
@@ -173,6 +205,7 @@ std::vector<NavBuildMarkup> NavMeshSurface::OwnMarkups() const {
 std::shared_ptr<const NavSourceSnapshot> NavMeshSurface::Collect(GameObject* root,
                                                                  const std::vector<NavBuildMarkup>& markups) {
   std::vector<NavBuildSource> sources;
+  sources.reserve(lastSourceCount_ + 16);
   CollectNavSources(root, CollectSettings(), markups, sources);
   lastSourceCount_ = sources.size();
   return NavSourceSnapshot::Make(std::move(sources), Volumes(), Links(), agentTypeID);

@@ -136,6 +136,7 @@ class NavMeshSurface : public Component {
   std::shared_ptr<const NavSourceSnapshot> Collect(GameObject* root, const std::vector<NavBuildMarkup>& markups);
   std::vector<NavModifierVolume> Volumes() const;
   std::vector<NavOffMeshLink> Links() const;
+  bool Covers(const GameObject& object) const;  // under the collection root
   std::vector<NavBuildMarkup> OwnMarkups() const;
   void EnsureSurface();
   void DropSurface();

@@ -7,6 +7,7 @@
 
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_crowd.h"
+#include "platform/nav/nav_mesh_modifier.h"
 #include "platform/nav/nav_mesh_surface.h"
 
 namespace engine {
@@ -40,6 +41,30 @@ void NavSystem::AddAgent(NavAgent* a) {
 }
 
 void NavSystem::RemoveAgent(NavAgent* a) { std::erase(agents_, a); }
+
+NavMeshModifierVolume::~NavMeshModifierVolume() {
+  if (system_) std::erase(system_->volumes_, this);
+}
+void NavMeshModifierVolume::OnEnable() {
+  system_ = &NavSystem::Ensure(world());
+  if (std::find(system_->volumes_.begin(), system_->volumes_.end(), this) == system_->volumes_.end())
+    system_->volumes_.push_back(this);
+}
+void NavMeshModifierVolume::OnDisable() {
+  if (system_) std::erase(system_->volumes_, this);
+}
+
+NavMeshLink::~NavMeshLink() {
+  if (system_) std::erase(system_->links_, this);
+}
+void NavMeshLink::OnEnable() {
+  system_ = &NavSystem::Ensure(world());
+  if (std::find(system_->links_.begin(), system_->links_.end(), this) == system_->links_.end())
+    system_->links_.push_back(this);
+}
+void NavMeshLink::OnDisable() {
+  if (system_) std::erase(system_->links_, this);
+}
 
 NavMeshSurface* NavSystem::FindSurface(int agentTypeId, const glm::vec3& position) const {
   for (NavMeshSurface* s : surfaces_) {

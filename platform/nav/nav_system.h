@@ -20,6 +20,8 @@
 namespace engine {
 
 class NavAgent;
+class NavMeshLink;
+class NavMeshModifierVolume;
 class NavMeshSurface;
 
 class NavSystem final : public WorldSystem {
@@ -37,6 +39,9 @@ class NavSystem final : public WorldSystem {
   // A surface of the agent type whose mesh is within reach of `position`, else nullptr.
   NavMeshSurface* FindSurface(int agentTypeId, const glm::vec3& position) const;
   const std::vector<NavMeshSurface*>& surfaces() const { return surfaces_; }
+  // Enabled modifier volumes and links (in order of enabling).
+  const std::vector<NavMeshModifierVolume*>& volumes() const { return volumes_; }
+  const std::vector<NavMeshLink*>& links() const { return links_; }
 
   void OnAnimate(float dt) override;
   void OnApplyAsyncResults() override;
@@ -44,6 +49,8 @@ class NavSystem final : public WorldSystem {
  private:
   friend class NavAgent;
   friend class NavMeshSurface;
+  friend class NavMeshModifierVolume;
+  friend class NavMeshLink;
   void AddSurface(NavMeshSurface* surface);
   void RemoveSurface(NavMeshSurface* surface);  // its agents leave first
   void AddAgent(NavAgent* agent);
@@ -52,6 +59,8 @@ class NavSystem final : public WorldSystem {
 
   std::vector<NavMeshSurface*> surfaces_;
   std::vector<NavAgent*> agents_;
+  std::vector<NavMeshModifierVolume*> volumes_;
+  std::vector<NavMeshLink*> links_;
 };
 
 }  // namespace engine
