@@ -33,7 +33,10 @@ NavCrowd* NavAgent::crowd() const {
   return c.Valid(id_) ? &c : nullptr;
 }
 
-bool NavAgent::isOnNavMesh() const { return crowd() != nullptr; }
+bool NavAgent::isOnNavMesh() const {
+  NavCrowd* c = crowd();
+  return c && c->OnMesh(id_);
+}
 
 void NavAgent::WarnOffMesh(const char* operation) const {
   if (warned_) return;

@@ -61,6 +61,12 @@ const NavCrowd::Slot* NavCrowd::Find(NavAgentId id) const { return const_cast<Na
 
 bool NavCrowd::Valid(NavAgentId id) const { return Find(id) != nullptr; }
 
+bool NavCrowd::OnMesh(NavAgentId id) const {
+  const Slot* s = Find(id);
+  return s && crowd_->getAgent(s->crowdIndex)->state != DT_CROWDAGENT_STATE_INVALID &&
+         surface_.detourMesh()->isValidPolyRef(crowd_->getAgent(s->crowdIndex)->corridor.getFirstPoly());
+}
+
 int NavCrowd::AgentCount() const {
   return int(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.used; }));
 }

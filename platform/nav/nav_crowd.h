@@ -64,6 +64,8 @@ class NavCrowd {
   NavAgentId AddAgent(const glm::vec3& position, const NavAgentParams& params);
   void RemoveAgent(NavAgentId id);
   bool Valid(NavAgentId id) const;
+  // The agent stands on a mesh polygon (false after its ground went away, until tiles return).
+  bool OnMesh(NavAgentId id) const;
   int AgentCount() const;
 
   // Moves the agent at once to the mesh point nearest `position`, keeping its destination.

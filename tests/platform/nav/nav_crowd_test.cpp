@@ -201,3 +201,20 @@ TEST_F(NavCrowdTest, StoppingDistanceHoldsShortOfTheDestination) {
   Run(3.0f);
   EXPECT_LE(DistXZ(crowd.Position(id), {8, 0, 12}), 0.05f);
 }
+
+TEST_F(NavCrowdTest, AgentWhoseGroundVanishesIsPlacedAgainWhenItReturns) {
+  NavCrowd& crowd = surface->crowd();
+  NavAgentId id = crowd.AddAgent({5, 0, 5}, Params());
+  ASSERT_TRUE(crowd.OnMesh(id));
+  surface->RequestFullRebuild(Scene().Snapshot());  // nothing left
+  surface->CompleteAsyncRebuilds();
+  EXPECT_EQ(surface->TileCount(), 0);
+  crowd.Update(kDt);
+  EXPECT_FALSE(crowd.OnMesh(id));
+  surface->RequestFullRebuild(scene.Snapshot());
+  surface->CompleteAsyncRebuilds();
+  EXPECT_TRUE(crowd.OnMesh(id));
+  ASSERT_TRUE(crowd.SetDestination(id, {5, 0, 8}));
+  Run(2.0f);
+  EXPECT_LE(DistXZ(crowd.Position(id), {5, 0, 8}), 0.05f);
+}
