@@ -2,6 +2,7 @@
 // Mesa llvmpipe) and checks pictures.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <sanitizer/lsan_interface.h>
 #include <stb_image.h>
 
@@ -229,6 +230,77 @@ TEST_F(GlFixture, BrokenMeshIsSkippedAndLoggedOnceAndScreenshotWrites) {
   mesh->SetTriangles({0, 2, 1});
   world->Step();
   EXPECT_EQ(gl->lastStats().drawCalls, 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+struct UrlCase {
+  std::string name;
+  std::string url;
+  bool ok;
+};
+class OpenUrlFilter : public ::testing::TestWithParam<UrlCase> {};
+TEST_P(OpenUrlFilter, OnlyPlainLinksReachTheOpener) { EXPECT_EQ(IsOpenableUrl(GetParam().url), GetParam().ok); }
+INSTANTIATE_TEST_SUITE_P(
+    Table, OpenUrlFilter,
+    ::testing::Values(UrlCase{"Https", "https://example.org/page?id=1", true},
+                      UrlCase{"AppScheme", "fb://page/12345", true},
+                      UrlCase{"ShellMeta", "https://x.org/a;rm -rf ~", false},
+                      UrlCase{"Quote", "https://x.org/\"a", false},
+                      UrlCase{"Newline", "https://x.org/\nb", false},
+                      UrlCase{"FileScheme", "file:///etc/passwd", false},
+                      UrlCase{"Javascript", "javascript://alert(1)", false},
+                      UrlCase{"NoScheme", "example.org", false},
+                      UrlCase{"Empty", "", false}),
+    [](const ::testing::TestParamInfo<UrlCase>& info) { return info.param.name; });
+
+// SDL events pushed into the queue come out as the input events the game reads.
+TEST_F(GlFixture, LiveInputMapsMouseFingersAndBackKey) {
+  std::vector<InputEvent> events;
+  window_->PumpEvents(events);  // drain what the window posted at creation
+  events.clear();
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 200;
+  push(e);
+  e.type = SDL_MOUSEBUTTONUP;
+  push(e);
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 77;
+  f.tfinger.x = 0.5f;
+  f.tfinger.y = 0.25f;
+  push(f);
+  f.tfinger.fingerId = 78;
+  push(f);
+  f.type = SDL_FINGERUP;
+  f.tfinger.fingerId = 77;
+  push(f);
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_ESCAPE;
+  push(k);
+  window_->PumpEvents(events);
+  std::erase_if(events, [](const InputEvent& ev) { return ev.type == InputEvent::Type::Resize; });
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[0].type, InputEvent::Type::PointerDown);
+  EXPECT_EQ(events[0].pointerId, 0);
+  EXPECT_EQ(events[0].position, glm::vec2(100, 200)) << "pixels from the top-left";
+  EXPECT_EQ(events[1].type, InputEvent::Type::PointerUp);
+  EXPECT_EQ(events[2].pointerId, 0) << "the first finger is the primary pointer";
+  EXPECT_EQ(events[2].position, glm::vec2(0.5f * kW, 0.25f * kH));
+  EXPECT_EQ(events[3].pointerId, 1);
+  EXPECT_EQ(events[4].type, InputEvent::Type::PointerUp);
+  EXPECT_EQ(events[4].pointerId, 0);
+  EXPECT_EQ(events[5].type, InputEvent::Type::KeyDown);
+  EXPECT_EQ(events[5].key, KeyCode::Escape);
 }
 
 }  // namespace
