@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/demo_components.h"
+#include "framework/core/register_core_types.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -27,6 +28,7 @@ namespace {
 using RegisterFn = void (*)(engine::Registry&);
 constexpr RegisterFn kRegistrations[] = {
     &RegisterDemoComponents,
+    &RegisterFrameworkCoreTypes,  // screens, shields, popup animations, config records
     &RegisterSkinAndWeaponData,  // SkinData, WeaponData, WeaponList; the profile's catalogue links
     &RegisterShopTypes,          // ShopData, ShopManager; the profile's shop link
 };
