@@ -276,6 +276,7 @@ TEST(AudioClipLoad, OggProbeReadsLengthAndRejectsGarbage) {
 #ifdef GAME_HAS_OPENAL
 // Runs with ALSOFT_DRIVERS=null in CI: a device opens, nothing is heard.
 TEST_F(AudioFixture, NullDeviceOutputMirrorsState) {
+  setenv("ALSOFT_DRIVERS", "null", 0);  // read by OpenAL Soft when it first opens a device
   std::string error;
   auto out = OpenAlOutput::Create(&error);
   ASSERT_NE(out, nullptr) << error;
