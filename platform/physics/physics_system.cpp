@@ -416,7 +416,7 @@ Bounds Collider::bounds() const {
 }
 glm::vec3 Collider::ClosestPointOnBounds(const glm::vec3& point) const {
   Bounds b = bounds();
-  return glm::clamp(point, b.min, b.max);
+  return glm::clamp(point, b.min(), b.max());
 }
 Rigidbody* Collider::attachedRigidbody() const {
   if (id_) return body_.get();

@@ -850,7 +850,7 @@ Bounds PhysicsWorld::ColliderBounds(ColliderId id) const {
   if (!c || !c->btShape) return {};
   btVector3 mn, mx;
   c->btShape->getAabb(impl_->ShapeWorld(*c), mn, mx);
-  return {ToGlm(mn), ToGlm(mx)};
+  return Bounds::FromMinMax(ToGlm(mn), ToGlm(mx));
 }
 
 void PhysicsWorld::IgnoreCollision(ColliderId a, ColliderId b, bool ignore) {

@@ -51,6 +51,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/bounds.h"
+
 #include "platform/physics/layers.h"
 
 namespace engine {
@@ -78,13 +80,6 @@ struct PhysicsPose {
   glm::vec3 scale{1.0f};
 };
 
-struct Bounds {
-  glm::vec3 min{0.0f};
-  glm::vec3 max{0.0f};
-  glm::vec3 center() const { return (min + max) * 0.5f; }
-  glm::vec3 size() const { return max - min; }
-  glm::vec3 extents() const { return (max - min) * 0.5f; }
-};
 
 enum class ShapeType { Box, Sphere, Capsule, Mesh };
 

@@ -28,17 +28,12 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/core/bounds.h"
+
 #include "platform/render/gpu_resource.h"
 
 namespace engine {
 
-struct Bounds {
-  glm::vec3 center{0.0f};
-  glm::vec3 extents{0.0f};  // half size
-  glm::vec3 min() const { return center - extents; }
-  glm::vec3 max() const { return center + extents; }
-  glm::vec3 size() const { return extents * 2.0f; }
-};
 
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 

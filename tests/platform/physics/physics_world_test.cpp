@@ -505,9 +505,9 @@ TEST(Body, DestroyingABodyLeavesItsCollidersStaticWhereItPutThem) {
   w.DestroyBody(b);
   EXPECT_FALSE(w.IsAlive(b));
   EXPECT_FALSE(w.ColliderBody(c));
-  EXPECT_NEAR(w.ColliderBounds(c).center().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(w.ColliderBounds(c).center.x, 1.0f, 1e-3f);
   w.Step(kDt);
-  EXPECT_NEAR(w.ColliderBounds(c).center().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(w.ColliderBounds(c).center.x, 1.0f, 1e-3f);
 }
 
 // --- Ragdoll ----------------------------------------------------------------------------------
