@@ -1,0 +1,175 @@
+#include "level/effects/fx_controller.h"
+
+#include <set>
+
+#include "framework/config/config.h"
+#include "framework/core/extension_methods.h"
+#include "framework/profile/profile.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderers.h"
+#include "platform/render/text_mesh.h"
+#include "platform/tween/tween.h"
+#include "platform/tween/tween_shortcuts.h"
+
+FxController* FxController::instance_ = nullptr;
+
+namespace {
+std::string LastSegment(const std::string& id) {
+  const size_t slash = id.find_last_of('/');
+  return slash == std::string::npos ? id : id.substr(slash + 1);
+}
+}  // namespace
+
+void FxController::OnCreate() {
+  instance_ = this;
+  ready_ = false;
+  engine::tween::DelayedCall(*this, 0.2f, [this] { ready_ = true; }, /*ignoreTimeScale*/ true);
+  skinVfxDictionary_.clear();
+  for (const engine::ResourceRef& t : skinVfxTemplates) skinVfxDictionary_[LastSegment(t.id)] = t;
+}
+
+void FxController::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+  grassFx = nullptr;
+  childGrassFx = nullptr;
+}
+
+engine::GameObject* FxController::lastCopy() const { return lastCopy_.get(); }
+
+engine::GameObject* FxController::Spawn(const engine::ResourceRef& id, const glm::vec3& position) {
+  if (id.empty()) return nullptr;
+  engine::Content* content = engine::Content::Current();
+  if (!content) return nullptr;
+  engine::GameObject* parent = effectsParent ? effectsParent : &gameObject();
+  engine::GameObject* copy = content->Instantiate(id.id, parent);
+  if (!copy) {
+    static std::set<std::string> reported;
+    if (reported.insert(id.id).second) engine::Log::Warning("Effect template missing or broken: " + id.id);
+    return nullptr;
+  }
+  copy->transform().SetPosition(position);
+  lastCopy_ = engine::ObjectHandle(copy, copy->handleId());
+  return copy;
+}
+
+void FxController::FeedbackCollectCoin() {
+  glm::vec3 leader;
+  if (!coinFeedbackFx || !leaderPosition || !leaderPosition(leader)) return;
+  coinFeedbackFx->transform().SetPosition(leader + glm::vec3(0.0f, 0.1f, 0.0f));
+  coinFeedbackFx->Emit(1);
+}
+
+void FxController::ShowRuneCollectFx(const glm::vec3& position) { Spawn(runeCollectFxTemplate, position); }
+
+void FxController::ShowAppearSkinVFX(bool isWhite, const std::string& skinId, const glm::vec3& position) {
+  if (isWhite) return;
+  std::string key = skinId;
+  if (key.empty())
+    if (Tavik::Profile* p = Tavik::Profile::Instance()) key = p->CurrentSkin();
+  auto it = skinVfxDictionary_.find(key);
+  if (it == skinVfxDictionary_.end()) return;
+  if (engine::GameObject* copy = Spawn(it->second, position)) {
+    engine::ObjectHandle h(copy, copy->handleId());
+    engine::tween::DelayedCall(*this, 3.0f, [h] {
+      if (engine::GameObject* o = h.get()) engine::Destroy(o);
+    });
+  }
+}
+
+void FxController::ShowFreezeFx(const glm::vec3& position) {
+  engine::GameObject* copy = Spawn(iceBreakFxTemplate, position);
+  if (!copy) return;
+  engine::ObjectHandle h(copy, copy->handleId());
+  // Switched off after 3 s as before, and destroyed with it rather than left in the scene.
+  ExtensionMethods::DelayRoutine(*this, 3.0f, [h] {
+    if (engine::GameObject* o = h.get()) {
+      o->SetActive(false);
+      engine::Destroy(o);
+    }
+  });
+}
+
+void FxController::ShowNowFx() {
+  if (!snowFx) return;
+  snowFx->SetActive(true);
+  engine::GameObject* fx = snowFx;
+  ExtensionMethods::DelayRoutine(*this, 4.0f, [fx, this] {
+    if (snowFx == fx) fx->SetActive(false);
+  });
+}
+
+void FxController::ShowParalyzedFx() {
+  if (!paralyzedFx) return;
+  paralyzedFx->SetActive(true);
+  engine::GameObject* fx = paralyzedFx;
+  ExtensionMethods::DelayRoutine(*this, 4.0f, [fx, this] {
+    if (paralyzedFx == fx) fx->SetActive(false);
+  });
+}
+
+void FxController::ShowEvilFx(const engine::Transform& t) {
+  const glm::vec3 p = t.position();
+  Spawn(evilFxTemplate, glm::vec3(p.x, 0.194f, p.z));
+}
+
+bool FxController::ShowGrassFx(const glm::vec3& position) {
+  if (!ready_ || !grassFx || !childGrassFx) return false;
+  engine::Random& rng = random ? *random : engine::Random::Shared();
+  if (!(rng.value() < fxGrassRate)) return false;
+  if (Tavik::Config::NewGrassEnabled) {
+    if (!grassFxNew || !childGrassFxNew) return false;
+    grassFxNew->transform().SetPosition(position);
+    grassFxNew->Emit(2);
+    childGrassFxNew->Emit(2);
+  } else {
+    grassFx->transform().SetPosition(position);
+    grassFx->Emit(1);
+    childGrassFx->Emit(1);
+  }
+  return true;
+}
+
+void FxController::ShowSuperBossDeadFx(const glm::vec3& position) { Spawn(superBossDeadFxTemplate, position); }
+void FxController::ShowHitEnemyFx(const glm::vec3& position) { Spawn(hitEnemyFxTemplate, position); }
+void FxController::ShowBulletFx(const glm::vec3& position) { Spawn(bulletImpactTemplate, position); }
+void FxController::ShowBulletImpactMagic1(const glm::vec3& position) { Spawn(bulletMagicImpactTemplate, position); }
+void FxController::ShowBulletImpactMagic2(const glm::vec3& position) { Spawn(bulletMagicImpactTemplate02, position); }
+
+engine::GameObject* FxController::ShowGemBonusText(const glm::vec3& position, int amount) {
+  engine::GameObject* copy = Spawn(gem3dBonusTemplate, position);
+  if (!copy) return nullptr;
+  if (auto* text = copy->GetComponentInChildren<engine::TextMesh>(true)) text->text = "+" + std::to_string(amount);
+  engine::Transform& t = copy->transform();
+  const glm::vec3 own = t.localScale();
+  t.SetLocalScale(glm::vec3(1.0f));
+  engine::ObjectHandle h(copy, copy->handleId());
+  engine::TweenSequence s = engine::tween::NewSequence();
+  s.Append(engine::tween::Scale(t, own, 0.3f))
+      .Append(engine::tween::MoveY(t, position.y + 1.0f, 3.0f))
+      .AppendInterval(0.4f)
+      .Append(engine::tween::Scale(t, 0.0f, 0.3f))
+      .AppendCallback([h] {
+        // Shrunk to nothing: remove it instead of leaving it in the scene.
+        if (engine::GameObject* o = h.get()) engine::Destroy(o);
+      });
+  s.SetLink([h] { return h.get() != nullptr; });
+  return copy;
+}
+
+void FxController::InitGrassFx() {
+  std::shared_ptr<engine::Material> grass = grassMaterial ? grassMaterial() : nullptr;
+  if (!grass) return;
+  if (Tavik::Config::NewGrassEnabled) {
+    for (engine::Renderer* r : {grassFxRenderer1New, grassFxRenderer2New})
+      if (r && r->material()) r->material()->mainTexture(grass->mainTexture());
+  } else {
+    // The older look tints from the texture's pixels; unreadable textures are left alone.
+    if (grassFxRenderer1 && grassFxRenderer1->material()) grassFxRenderer1->material()->color(grass->color());
+    if (grassFxRenderer2 && grassFxRenderer2->material()) grassFxRenderer2->material()->color(grass->color());
+  }
+}
