@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "framework/audio/sound_manager.h"
+#include "framework/config/config.h"
 #include "framework/core/event_manager.h"
 #include "framework/core/tavik_utils.h"
 #include "framework/profile/first_time.h"
 #include "framework/profile/profile_links.h"
 #include "framework/profile/save_passphrase.h"
+#include "framework/services/analytics.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/storage_paths.h"
@@ -81,11 +83,12 @@ std::chrono::system_clock::time_point LocalNow() {
 void LogEvent(const std::string& inName) {
 	const ProfileLinks& l = GetProfileLinks();
 	if (l.logEvent) l.logEvent(inName);
+	else if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(inName);
 }
 
 std::string OwnedCountEvent(const char* inKind, std::size_t inCount) {
 	const ProfileLinks& l = GetProfileLinks();
-	const bool shopA = l.shopA ? l.shopA() : true;
+	const bool shopA = l.shopA ? l.shopA() : Config::ShopA;
 	return std::string(shopA ? "shopA_" : "shopB_") + std::to_string(inCount) + "_" + inKind + "_own";
 }
 
@@ -550,7 +553,7 @@ std::chrono::system_clock::time_point Profile::FirstOpenTime() const {
 
 std::string Profile::DefaultSkin() {
 	const auto& l = GetProfileLinks();
-	const int index = l.characterIndex ? l.characterIndex() : kDefaultCharacterIndex;
+	const int index = l.characterIndex ? l.characterIndex() : DefaultCharacterIndex();
 	const auto& skins = defaultSkins();
 	if (index >= 0 && index < static_cast<int>(skins.size())) return skins[static_cast<std::size_t>(index)];
 	return skins.front();

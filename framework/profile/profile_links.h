@@ -5,18 +5,19 @@
 //   Tavik::ResetProfileLinks();   // back to the built-in behaviour below
 //
 // Every link may be left empty; an empty link gives the built-in value or does nothing:
-//   characterIndex           Config.CharacterIndex            built-in 5
-//   shopA                    Config.ShopA                     built-in true
-//   skinProgressAmounts      Config.SkinProgressAmounts       built-in table (17 entries)
-//   weaponProgressAmounts    Config.WeaponProgressAmounts     built-in table (9 entries)
-//   shopUnlockPrices         Config.ShopUnlockPrices          built-in table (8 entries)
+//   characterIndex           Config.CharacterIndex (5)
+//   shopA                    Config.ShopA (true)
+//   skinProgressAmounts      Config.SkinProgressAmounts (17 entries)
+//   weaponProgressAmounts    Config.WeaponProgressAmounts (9 entries)
+//   shopUnlockPrices         Config.ShopUnlockPrices (8 entries)
 //   skins                    AssetManager.Skins               no skins (squad's registration
-//                                                             sets it to every "Skins/" asset)
+//                                                             sets it to AssetManager's list, or
+//                                                             every "Skins/" asset without one)
 //   weapons                  WeaponController.WeaponList      no weapons (squad's registration
 //                                                             sets it to WeaponList::Weapons)
 //   shopCatalogue            ShopManager's two lists          no shop (meta's registration sets it)
 //   playSfx                  SoundManager's effect player     SoundManager::PlaySFX
-//   logEvent                 Analytics.LogEvent by name       not logged
+//   logEvent                 Analytics.LogEvent by name       Analytics::LogEvent
 //   updateCurrentSkin/Weapon GameplayData reloads             nothing
 //   now                      the local clock for firstTime    std::chrono::system_clock::now
 // Main thread only.
@@ -63,10 +64,10 @@ struct ProfileLinks {
 ProfileLinks& GetProfileLinks();
 void ResetProfileLinks();
 
-// The built-in configuration tables and values.
+// Config's tables and character index.
 std::span<const int> DefaultSkinProgressAmounts();
 std::span<const int> DefaultWeaponProgressAmounts();
 std::span<const int> DefaultShopUnlockPrices();
-inline constexpr int kDefaultCharacterIndex = 5;
+int DefaultCharacterIndex();
 
 }  // namespace Tavik

@@ -39,6 +39,12 @@ std::shared_ptr<const SkinData> LoadSkinData(std::string_view inSkinId, engine::
 	return LoadNamed(*content, std::string(kSkinsFolder) + std::string(inSkinId));
 }
 
+std::shared_ptr<const SkinData> LoadSkinDataResource(std::string_view inResourceId, engine::Content* inContent) {
+	const std::string_view folder(kSkinsFolder);
+	if (inResourceId.substr(0, folder.size()) != folder) return nullptr;
+	return LoadSkinData(inResourceId.substr(folder.size()), inContent);
+}
+
 std::vector<std::shared_ptr<const SkinData>> LoadAllSkinData(engine::Content* inContent) {
 	std::vector<std::shared_ptr<const SkinData>> out;
 	engine::Content* content = inContent ? inContent : engine::Content::Current();

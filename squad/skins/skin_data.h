@@ -67,6 +67,9 @@ inline constexpr const char* kSkinsFolder = "Skins/";
 // SkinData (the content layer logs why).
 std::shared_ptr<const SkinData> LoadSkinData(std::string_view inSkinId, engine::Content* inContent = nullptr);
 
+// The same for a full resource id ("Skins/baby5"); nullptr for an id outside "Skins/".
+std::shared_ptr<const SkinData> LoadSkinDataResource(std::string_view inResourceId, engine::Content* inContent = nullptr);
+
 // Every skin definition under "Skins/", in id order ("baby", "baby1", ...).
 std::vector<std::shared_ptr<const SkinData>> LoadAllSkinData(engine::Content* inContent = nullptr);
 

@@ -11,8 +11,9 @@
 // empty list. Main thread only.
 //
 // RegisterSkinAndWeaponData registers the data-asset types "SkinData", "WeaponData" and
-// "WeaponList" and points the profile's catalogue links (framework/profile/profile_links.h) at
-// LoadAllSkinData and Weapons() when nothing else has set them.
+// "WeaponList" and points the profile's catalogue links (framework/profile/profile_links.h),
+// when nothing else has set them, at Weapons() and at the skins of the scenes' AssetManager (in
+// its order; every "Skins/" asset, in id order, when there is none or its list is empty).
 #pragma once
 
 #include <memory>

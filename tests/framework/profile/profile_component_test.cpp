@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "framework/config/profile_hooks.h"
 #include "framework/core/event_manager.h"
 #include "framework/profile/first_time.h"
 #include "framework/profile/security.h"
@@ -123,6 +124,29 @@ TEST_F(ProfileLoad, PartlyBadFileLoadsItsGoodPartAndACopyIsKept) {
 	EXPECT_EQ(p.UsingSkills(), (std::vector{Tavik::SkillItemType::BonusGem, Tavik::SkillItemType::BonusSpeed}));
 	EXPECT_EQ(Slurp(mFolder / "save.dat.bad-1"), file);
 	EXPECT_EQ(Slurp(SavePath()), file) << "a copy: the original stays until the next write";
+}
+
+TEST_F(ProfileLoad, NothingIsWrittenOverAFileThatCouldNotBeKeptAside) {
+	const std::string file = Tavik::Security::Encrypt(R"({"nCoins":"lots","level":12})", kPass);
+	Put(SavePath(), file);
+	bool failCopy = true;  // the copy to save.dat.bad-1 fails until the disk recovers
+	engine::SetWriteFaultHook([&](engine::WriteStep step, const fs::path& target) {
+		return failCopy && step == engine::WriteStep::Open && target.filename() == "save.dat.bad-1";
+	});
+	engine::LogCapture log;
+	Profile& p = MakeProfile();
+	EXPECT_EQ(p.Level(), 12);
+	EXPECT_TRUE(p.keptAs().empty());
+	p.SetCoinAmount(3);
+	Frames(1);
+	EXPECT_EQ(Slurp(SavePath()), file) << "the original is not replaced before it is kept";
+	EXPECT_TRUE(p.IsDirty());
+	EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot keep"));
+	failCopy = false;
+	Frames(1, 0.6);
+	EXPECT_EQ(Slurp(mFolder / "save.dat.bad-1"), file);
+	EXPECT_EQ(FileRecord().nCoins, 3);
+	EXPECT_EQ(FileRecord().level, 12);
 }
 
 TEST_F(ProfileLoad, MissingMembersKeepTheirDefaults) {
@@ -318,6 +342,21 @@ TEST_F(ProfileSignals, EventCountersCountPerExactNameAndAreSaved) {
 	EXPECT_EQ(p.IncreaseEventCount("progress_skin_showtotal"), INT_MAX);
 	p.DropRecordForTests();
 	EXPECT_EQ(p.IncreaseEventCount("progress_skin_showtotal"), 0);
+}
+
+TEST_F(ProfileSignals, StartUpServicesReachTheLiveProfileThroughTheirHooks) {
+	EXPECT_EQ(Tavik::IncreaseProfileEventCount("chest"), 1);  // makes the profile
+	Profile& p = MakeProfile();
+	EXPECT_EQ(p.ContainsEventKey("chest"), 0);
+	p.SetLevel(23);
+	p.SetSkillPopUpShow(4);
+	EXPECT_EQ(Tavik::ProfileLevel(), 23);
+	EXPECT_EQ(Tavik::ProfileSkillPopUpShow(), 4);
+	Tavik::SetProfileLevel(24);
+	EXPECT_EQ(p.Level(), 24);
+	EXPECT_EQ(Tavik::IncreaseProfileEventCount("chest"), 2);
+	Frames(1);
+	EXPECT_EQ(FileRecord().progressEventData.EventCount, (std::vector<Tavik::EventCount>{{"chest", 2}}));
 }
 
 }  // namespace

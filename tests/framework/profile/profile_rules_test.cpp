@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/assets/asset_manager.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/data/content.h"
@@ -528,6 +529,15 @@ TEST(ProfileContent, SkinsWeaponsAndTheCatalogueLoadWithTheirNames) {
 	ASSERT_TRUE(Tavik::GetProfileLinks().skins);
 	ASSERT_TRUE(Tavik::GetProfileLinks().weapons);
 	EXPECT_EQ(Tavik::GetProfileLinks().skins().size(), 8u);
+
+	// With an AssetManager in the scenes, its list (and order) is the profile's skin catalogue.
+	{
+		engine::World world;
+		auto& assets = world.CreateObject("AssetManager")->AddComponent<Tavik::AssetManager>();
+		assets.skins = {{"Skins/baby7"}, {"Skins/baby"}, {"Skins/baby2"}};
+		EXPECT_EQ(Names(Tavik::GetProfileLinks().skins()), (std::vector<std::string>{"baby7", "baby", "baby2"}));
+		Tavik::ResetSingletons();
+	}
 	Tavik::ResetProfileLinks();
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "framework/config/profile_hooks.h"
 #include "framework/core/singleton.h"
 #include "framework/profile/profile.h"
 #include "framework/profile/profile_links.h"
@@ -46,8 +47,10 @@ protected:
 		Tavik::SetSavePassphraseOverride(std::string(kPass));
 		Tavik::ResetSingletons();
 		Tavik::ResetProfileLinks();
+		Tavik::ResetStartupProfileHooks();
 		Tavik::GetProfileLinks().now = [] { return FixedNow(); };
 		Tavik::GetProfileLinks().playSfx = [](std::string_view, float) {};  // no sound device in tests
+		Tavik::GetProfileLinks().logEvent = [](const std::string&) {};
 		mWorld = std::make_unique<engine::World>();
 	}
 	void TearDown() override {
@@ -55,6 +58,7 @@ protected:
 		engine::SetWriteFaultHook({});
 		Tavik::ResetSingletons();
 		Tavik::ResetProfileLinks();
+		Tavik::ResetStartupProfileHooks();
 		Tavik::SetSavePassphraseOverride(std::nullopt);
 		engine::SetStorageConfig({});
 		std::error_code ec;
