@@ -17,6 +17,7 @@
 #include "platform/data/registry.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "framework/core/game_manager.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "squad/weapons/weapon_list.h"
@@ -31,6 +32,7 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterFrameworkCoreTypes,  // screens, shields, popup animations, config records
     &RegisterSkinAndWeaponData,  // SkinData, WeaponData, WeaponList; the profile's catalogue links
     &RegisterShopTypes,          // ShopData, ShopManager; the profile's shop link
+    &RegisterStartupComponents,  // GameManager, AssetManager, StringList; the profile's event link
 };
 
 template <class T>
