@@ -45,7 +45,10 @@ vec3 Shade(vec3 albedo, vec3 N, vec3 P) {
   float diffuse = mix(wrap * wrap, bands, 0.55);
   vec3 V = normalize(uCameraPos - P);
   float rim = pow(1.0 - clamp(dot(N, V), 0.0, 1.0), _RimPower) * _RimStrength * (0.35 + 0.65 * wrap);
-  return albedo * (uAmbient + uLightColor * diffuse) + rim * (0.5 * uLightColor + 0.5);
+  vec3 c = albedo * (uAmbient + uLightColor * diffuse) + rim * (0.5 * uLightColor + 0.5);
+  // Roll highlights off softly instead of clipping, so bright surfaces keep their shading.
+  vec3 over = max(c - 0.78, 0.0);
+  return min(c, 0.78) + 0.22 * (1.0 - exp(-over / 0.22));
 }
 )";
 
