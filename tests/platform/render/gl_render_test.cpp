@@ -232,6 +232,50 @@ TEST_F(GlFixture, BrokenMeshIsSkippedAndLoggedOnceAndScreenshotWrites) {
   EXPECT_EQ(gl->lastStats().drawCalls, 1);
 }
 
+// A replacement shader with no tag draws everything with it; with a tag only objects whose own
+// shader carries that tag, the rest are skipped. Globals and property blocks reach the program.
+TEST_F(GlFixture, ReplacementShadersGlobalsAndPropertyBlocks) {
+  ShaderDesc desc;
+  desc.vertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel; uniform mat4 uView; uniform mat4 uProj;
+void main() { gl_Position = uProj * uView * uModel * vec4(aPos, 1.0); })";
+  desc.fragmentSource = R"(#version 330 core
+out vec4 fragColor;
+uniform vec4 _GlobalTint;
+void main() { fragColor = _GlobalTint; })";
+  auto flat = Shader::Register("TestGlobalTint", desc);
+  Shader::SetGlobalColor("_GlobalTint", {1, 0, 1, 1});
+  GameObject* camObj = MakeCamera({0, 0, 0, 1});
+  Camera& cam = *camObj->GetComponent<Camera>();
+  GameObject* opaque = MakeBox({1, 0, 0, 1});
+  GameObject* glass = MakeBox({0, 0, 1, 0.5f}, "Transparent");
+  glass->transform().SetPosition({1.5f, 0, 0});
+  const glm::vec3 gs = cam.WorldToScreenPoint({1.5f, 0, 0});
+
+  // Property block: the opaque box shows the block's colour, the material stays as it was.
+  MaterialPropertyBlock block;
+  block.SetColor("_Color", {0, 1, 0, 1});
+  opaque->GetComponent<MeshRenderer>()->SetPropertyBlock(block);
+  world->Step();
+  auto px = Frame();
+  EXPECT_EQ(At(px, 180, 320), glm::ivec3(0, 255, 0));
+  EXPECT_EQ(opaque->GetComponent<MeshRenderer>()->sharedMaterial()->color(), glm::vec4(1, 0, 0, 1));
+
+  cam.SetReplacementShader(flat, "");
+  world->Step();
+  px = Frame();
+  EXPECT_EQ(At(px, 180, 320), glm::ivec3(255, 0, 255));
+  EXPECT_EQ(At(px, int(gs.x), int(gs.y)), glm::ivec3(255, 0, 255));
+
+  cam.SetReplacementShader(flat, "Transparent");
+  world->Step();
+  px = Frame();
+  EXPECT_EQ(At(px, 180, 320), glm::ivec3(0, 0, 0)) << "opaque objects lack the tag: not drawn";
+  EXPECT_EQ(At(px, int(gs.x), int(gs.y)), glm::ivec3(255, 0, 255));
+  Shader::ClearGlobals();
+}
+
 }  // namespace
 }  // namespace engine
 
