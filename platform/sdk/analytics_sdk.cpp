@@ -30,6 +30,11 @@ std::vector<std::string> NamesOf(const JsonLinesLog& log) {
 
 PrimaryAnalytics::PrimaryAnalytics() : log_("analytics_primary.jsonl") {}
 
+PrimaryAnalytics::~PrimaryAnalytics() {
+  ReleaseDependencyCheck(DependencyStatus::Unavailable);
+  workers_.JoinAll();
+}
+
 PrimaryAnalytics& PrimaryAnalytics::Shared() {
   static PrimaryAnalytics instance;
   return instance;

@@ -55,6 +55,8 @@ class PrimaryAnalytics {
 
   static PrimaryAnalytics& Shared();
   static void ResetShared();
+  // Gives held checks the result Unavailable and joins the workers, so the process can end.
+  ~PrimaryAnalytics();
 
   void CheckDependenciesAsync(std::function<void(DependencyStatus)> continuation);
   // Gives every held (Delayed) check its result. Returns how many were waiting.

@@ -22,6 +22,16 @@ nlohmann::json ToJson(const RemoteValue& v) {
 
 RemoteConfig::RemoteConfig() : log_("remote_config.jsonl") {}
 
+RemoteConfig::~RemoteConfig() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    release_ = true;
+    released_.notify_all();
+  }
+  workers_.JoinAll();
+}
+
 RemoteConfig& RemoteConfig::Shared() {
   static RemoteConfig instance;
   return instance;
@@ -76,7 +86,8 @@ void RemoteConfig::FetchAndActivateAsync(std::function<void(bool ok)> continuati
     if (hold) {
       std::unique_lock<std::mutex> lock(mutex_);
       released_.wait(lock, [this] { return release_; });
-      if (--held_ == 0) release_ = false;
+      if (--held_ == 0 && !stopping_) release_ = false;
+      if (stopping_) return;
     } else if (delay > 0) {
       std::this_thread::sleep_for(std::chrono::duration<double>(delay));
     }
@@ -116,6 +127,10 @@ void RemoteConfig::FetchAndActivateAsync(std::function<void(bool ok)> continuati
         for (auto& [k, v] : values) activated_[k] = std::move(v);
         fetched_ = true;
       }
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) return;
     }
     log_.Append({{"call", "Fetched"}, {"ok", ok}, {"values", values.size()}});
     MainThreadQueue::Shared().Post([continuation, ok] {

@@ -44,6 +44,8 @@ class RemoteConfig {
   static RemoteConfig& Shared();
   // Joins the workers, then forgets defaults, activated values and records (tests).
   static void ResetShared();
+  // Releases held fetches and joins the workers; their continuations are dropped.
+  ~RemoteConfig();
 
   void SetDefaultsAsync(std::vector<std::pair<std::string, RemoteValue>> defaults,
                         std::function<void(bool ok)> continuation);
@@ -73,6 +75,7 @@ class RemoteConfig {
   mutable std::mutex mutex_;
   std::condition_variable released_;
   bool release_ = false;
+  bool stopping_ = false;
   int held_ = 0;
   bool fetched_ = false;
   std::map<std::string, RemoteValue> activated_;

@@ -44,8 +44,9 @@ void JsonLinesLog::Clear() {
 }
 
 MainThreadQueue& MainThreadQueue::Shared() {
-  static MainThreadQueue queue;
-  return queue;
+  // Never destroyed: SDK workers that finish while the process ends may still post.
+  static MainThreadQueue* queue = new MainThreadQueue;
+  return *queue;
 }
 
 void MainThreadQueue::Post(std::function<void()> task) {
