@@ -29,6 +29,7 @@
 // was, so a post effect must always blit.
 //
 // The projection maths work headless (no GL): game logic may use them in tests.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +50,7 @@ class RenderTexture;
 class Shader;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+constexpr std::array<const char*, 4> EnumNames(CameraClearFlags) { return {"Skybox", "SolidColor", "Depth", "Nothing"}; }
 
 // The pure projection maths (also used by Camera): inputs spelled out, no scene needed.
 struct CameraProjection {
@@ -124,6 +126,20 @@ class Camera : public Component {
   static std::vector<Camera*> allCameras();
 
   uint64_t creationIndex() const { return creationIndex_; }
+
+  // Content fields (templates and scenes).
+  template <class V>
+  void Describe(V& v) {
+    v("orthographic", orthographic);
+    v("fieldOfView", fieldOfView);
+    v("orthographicSize", orthographicSize);
+    v("nearClipPlane", nearClipPlane);
+    v("farClipPlane", farClipPlane);
+    v("cullingMask", cullingMask);
+    v("clearFlags", clearFlags);
+    v("backgroundColor", backgroundColor);
+    v("depth", depth);
+  }
 
  protected:
   void OnEnable() override;

@@ -10,6 +10,8 @@
 //   sun.type = engine::LightType::Directional; sun.intensity = 1.1f;
 //   obj.transform().SetEulerAngles({50, -30, 0});
 //   engine::RenderSettings::ambientLight = {0.45f, 0.5f, 0.6f, 1};
+#include <array>
+
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.h"
@@ -17,6 +19,7 @@
 namespace engine {
 
 enum class LightType { Directional, Point, Spot };
+constexpr std::array<const char*, 3> EnumNames(LightType) { return {"Directional", "Point", "Spot"}; }
 enum class LightShadows { None, Hard, Soft };
 
 class Light : public Component {
@@ -29,6 +32,14 @@ class Light : public Component {
   float spotAngle = 30.0f;
   LightShadows shadows = LightShadows::None;
   uint32_t cullingMask = 0xFFFFFFFFu;
+
+  template <class V>
+  void Describe(V& v) {
+    v("type", type);
+    v("color", color);
+    v("intensity", intensity);
+    v("range", range);
+  }
 
  protected:
   void OnEnable() override;

@@ -19,6 +19,7 @@
 //   Sphere    diameter 1                      Capsule   height 2, radius 0.5, along y
 //   Cylinder  height 2, radius 0.5, along y   Plane     10 x 10 in xz, facing +y
 //   Quad      1 x 1 in xy, facing -z (seen by a camera looking along +z)
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ namespace engine {
 
 
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+constexpr std::array<const char*, 6> EnumNames(PrimitiveType) { return {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"}; }
 
 class Mesh : public GpuResource {
  public:

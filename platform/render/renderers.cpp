@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/render_log.h"
 #include "platform/render/light.h"
 #include "platform/render/render_system.h"
 #include "platform/render/text_mesh.h"
@@ -85,9 +86,47 @@ Mesh* MeshFilter::mesh() {
 
 MeshRenderer::MeshRenderer() { sharedMaterials.push_back(Material::Create("Lit")); }
 
+const std::shared_ptr<Mesh>& MeshFilter::resolvedMesh() {
+  if (!sharedMesh && !primitive.empty()) {
+    const auto names = EnumNames(PrimitiveType{});
+    for (size_t i = 0; i < names.size(); ++i)
+      if (primitive == names[i]) sharedMesh = Mesh::Primitive(PrimitiveType(i));
+    if (!sharedMesh) {
+      render_detail::LogError("MeshFilter on '" + gameObject().path() + "': unknown primitive '" + primitive + "'");
+      primitive.clear();
+    }
+  }
+  return sharedMesh;
+}
+
+void MeshRenderer::OnEnable() {
+  ApplyContentMaterial();
+  Renderer::OnEnable();
+}
+
+void MeshRenderer::OnStart() { ApplyContentMaterial(); }
+
+void MeshRenderer::ApplyContentMaterial() {
+  if (contentApplied_ || (shader.empty() && color == glm::vec4(1.0f))) return;
+  contentApplied_ = true;
+  // One material per (shader, colour) pair, so a template's parts share and batch.
+  static auto* cache = new std::vector<std::pair<std::pair<std::string, glm::vec4>, std::weak_ptr<Material>>>();
+  const std::string name = shader.empty() ? "Lit" : shader;
+  for (auto& [key, weak] : *cache)
+    if (key.first == name && key.second == color)
+      if (auto m = weak.lock()) {
+        sharedMaterial(m);
+        return;
+      }
+  auto m = Material::Create(name);
+  m->color(color);
+  cache->push_back({{name, color}, m});
+  sharedMaterial(m);
+}
+
 Bounds MeshRenderer::worldBounds() const {
-  const MeshFilter* mf = gameObject().GetComponent<MeshFilter>();
-  if (!mf || !mf->sharedMesh) return Renderer::worldBounds();
+  MeshFilter* mf = gameObject().GetComponent<MeshFilter>();
+  if (!mf || !mf->resolvedMesh()) return Renderer::worldBounds();
   return TransformBounds(mf->sharedMesh->bounds(), transform().localToWorldMatrix());
 }
 

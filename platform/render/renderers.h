@@ -16,6 +16,7 @@
 // calls return the same copies. The renderer draws only when enabled and its object is active,
 // and only for cameras whose cullingMask has the object's layer bit.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -70,6 +71,13 @@ class Renderer : public Component {
 class MeshFilter : public Component {
  public:
   std::shared_ptr<Mesh> sharedMesh;
+  // Content: a primitive by name ("Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad");
+  // used while sharedMesh is unset.
+  std::string primitive;
+  // sharedMesh, or the named primitive when none was set.
+  const std::shared_ptr<Mesh>& resolvedMesh();
+  template <class V>
+  void Describe(V& v) { v("primitive", primitive); }
   // A private copy of sharedMesh (made on first use) so edits reach only this object.
   Mesh* mesh();
   void mesh(std::shared_ptr<Mesh> value) { sharedMesh = std::move(value); ownCopy_ = false; }
@@ -82,6 +90,25 @@ class MeshRenderer : public Renderer {
  public:
   MeshRenderer();
   Bounds worldBounds() const override;
+
+  // Content: a material made from a shader name and a colour (shared by every renderer that
+  // names the same pair), applied when the renderer is first enabled or started.
+  std::string shader;
+  glm::vec4 color{1.0f};
+  template <class V>
+  void Describe(V& v) {
+    v("shader", shader);
+    v("color", color);
+    v("sortingOrder", sortingOrder);
+  }
+
+ protected:
+  void OnEnable() override;
+  void OnStart() override;
+
+ private:
+  void ApplyContentMaterial();
+  bool contentApplied_ = false;
 };
 
 class SpriteRenderer : public Renderer {

@@ -760,8 +760,8 @@ struct GlRenderer::Impl {
     for (Renderer* r : system.renderers()) {
       if (!visible(*r)) continue;
       if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-        const MeshFilter* mf = mr->gameObject().GetComponent<MeshFilter>();
-        if (!mf || !mf->sharedMesh) continue;
+        MeshFilter* mf = mr->gameObject().GetComponent<MeshFilter>();
+        if (!mf || !mf->resolvedMesh()) continue;
         GlMesh* gm = MeshFor(*mf->sharedMesh);
         if (!gm || gm->submeshes.empty()) continue;
         const glm::mat4& model = mr->transform().localToWorldMatrix();
