@@ -13,6 +13,11 @@
 
 namespace Tavik {
 
+// 1 << layer, or 0 for numbers outside 0..31.
+constexpr std::uint32_t LayerMask(int layer) {
+  return (layer >= 0 && layer < 32) ? (std::uint32_t{1} << layer) : 0u;
+}
+
 struct Layers {
   static constexpr int Default = 0;
   static constexpr int TransparentFX = 1;
@@ -42,36 +47,34 @@ struct Layers {
   static constexpr int BabyBullet = 29;
   static constexpr int GlassWall = 30;
 
-  static constexpr std::uint32_t Mask(int layer) {
-    return (layer >= 0 && layer < 32) ? (std::uint32_t{1} << layer) : 0u;
-  }
-  static constexpr std::uint32_t DefaultMask = Mask(Default);
-  static constexpr std::uint32_t TransparentFXMask = Mask(TransparentFX);
-  static constexpr std::uint32_t Ignore_RaycastMask = Mask(Ignore_Raycast);
-  static constexpr std::uint32_t WaterMask = Mask(Water);
-  static constexpr std::uint32_t UIMask = Mask(UI);
-  static constexpr std::uint32_t GameplayMask = Mask(Gameplay);
-  static constexpr std::uint32_t NavMeshMask = Mask(NavMesh);
-  static constexpr std::uint32_t BabyMask = Mask(Baby);
-  static constexpr std::uint32_t LatchHeadMask = Mask(LatchHead);
-  static constexpr std::uint32_t ResultMask = Mask(Result);
-  static constexpr std::uint32_t EnemyMask = Mask(Enemy);
-  static constexpr std::uint32_t EnemyViewMask = Mask(EnemyView);
-  static constexpr std::uint32_t BulletMask = Mask(Bullet);
-  static constexpr std::uint32_t BabyAttackColliderMask = Mask(BabyAttackCollider);
-  static constexpr std::uint32_t BlockMask = Mask(Block);
-  static constexpr std::uint32_t AntennaMask = Mask(Antenna);
-  static constexpr std::uint32_t AnimalMask = Mask(Animal);
-  static constexpr std::uint32_t DoorMask = Mask(Door);
-  static constexpr std::uint32_t PushMask = Mask(Push);
-  static constexpr std::uint32_t RedmanDeadMask = Mask(RedmanDead);
-  static constexpr std::uint32_t DroneMask = Mask(Drone);
-  static constexpr std::uint32_t BoundaryMask = Mask(Boundary);
-  static constexpr std::uint32_t SlowAreaMask = Mask(SlowArea);
-  static constexpr std::uint32_t ArmorMask = Mask(Armor);
-  static constexpr std::uint32_t RocketMask = Mask(Rocket);
-  static constexpr std::uint32_t BabyBulletMask = Mask(BabyBullet);
-  static constexpr std::uint32_t GlassWallMask = Mask(GlassWall);
+  static constexpr std::uint32_t Mask(int layer) { return LayerMask(layer); }
+  static constexpr std::uint32_t DefaultMask = LayerMask(Default);
+  static constexpr std::uint32_t TransparentFXMask = LayerMask(TransparentFX);
+  static constexpr std::uint32_t Ignore_RaycastMask = LayerMask(Ignore_Raycast);
+  static constexpr std::uint32_t WaterMask = LayerMask(Water);
+  static constexpr std::uint32_t UIMask = LayerMask(UI);
+  static constexpr std::uint32_t GameplayMask = LayerMask(Gameplay);
+  static constexpr std::uint32_t NavMeshMask = LayerMask(NavMesh);
+  static constexpr std::uint32_t BabyMask = LayerMask(Baby);
+  static constexpr std::uint32_t LatchHeadMask = LayerMask(LatchHead);
+  static constexpr std::uint32_t ResultMask = LayerMask(Result);
+  static constexpr std::uint32_t EnemyMask = LayerMask(Enemy);
+  static constexpr std::uint32_t EnemyViewMask = LayerMask(EnemyView);
+  static constexpr std::uint32_t BulletMask = LayerMask(Bullet);
+  static constexpr std::uint32_t BabyAttackColliderMask = LayerMask(BabyAttackCollider);
+  static constexpr std::uint32_t BlockMask = LayerMask(Block);
+  static constexpr std::uint32_t AntennaMask = LayerMask(Antenna);
+  static constexpr std::uint32_t AnimalMask = LayerMask(Animal);
+  static constexpr std::uint32_t DoorMask = LayerMask(Door);
+  static constexpr std::uint32_t PushMask = LayerMask(Push);
+  static constexpr std::uint32_t RedmanDeadMask = LayerMask(RedmanDead);
+  static constexpr std::uint32_t DroneMask = LayerMask(Drone);
+  static constexpr std::uint32_t BoundaryMask = LayerMask(Boundary);
+  static constexpr std::uint32_t SlowAreaMask = LayerMask(SlowArea);
+  static constexpr std::uint32_t ArmorMask = LayerMask(Armor);
+  static constexpr std::uint32_t RocketMask = LayerMask(Rocket);
+  static constexpr std::uint32_t BabyBulletMask = LayerMask(BabyBullet);
+  static constexpr std::uint32_t GlassWallMask = LayerMask(GlassWall);
 
   struct Named {
     std::string_view name;
@@ -79,7 +82,7 @@ struct Layers {
   };
   // Every named layer, in number order.
   static constexpr std::array<Named, 27> All = {{
-      {"Default", Default}, {"TransparentFX", TransparentFX}, {"Ignore Raycast", Ignore_Raycast},
+      {"Default", Default}, {"TransparentFX", TransparentFX}, {"Ignore_Raycast", Ignore_Raycast},
       {"Water", Water}, {"UI", UI}, {"Gameplay", Gameplay}, {"NavMesh", NavMesh}, {"Baby", Baby},
       {"LatchHead", LatchHead}, {"Result", Result}, {"Enemy", Enemy}, {"EnemyView", EnemyView},
       {"Bullet", Bullet}, {"BabyAttackCollider", BabyAttackCollider}, {"Block", Block},
