@@ -15,8 +15,9 @@
 // Shake(): field of view to origin - 1 and back twice (0.4 s in all); restarts a running shake.
 // IE_ZoomIn(): stops following for good and tweens the field of view to newFieldOfView.
 //
-// Content ("CameraController" fields): xRange, newFieldOfView, zoomDuration, maxXOrigin,
-// fieldOfView (the configured view angle; 33), skyTransform.
+// Content ("CameraController" fields): newFieldOfView, zoomDuration, maxXOrigin,
+// originCameraConfig (a CameraConfig asset: fieldOfView 33, skyBackGrounScale 31, xRange 10 by
+// default), skyTransform. xRange is replaced by the configuration's at creation.
 // Threads: main thread only.
 #include <functional>
 
@@ -24,6 +25,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/data/fields.h"
 #include "platform/sequence/sequence.h"
 #include "platform/tween/tween.h"
 
@@ -40,8 +42,7 @@ class CameraController : public engine::Component {
   float newFieldOfView = 20.0f;
   float zoomDuration = 1.0f;
   float maxXOrigin = 1.4f;
-  float fieldOfView = 33.0f;
-  float skyBackGrounScale = 31.0f;
+  engine::ResourceRef originCameraConfig;  // a CameraConfig asset; code defaults when unset
   engine::ObjectHandle skyTransform;
 
   template <class V>
@@ -50,8 +51,7 @@ class CameraController : public engine::Component {
     v("newFieldOfView", newFieldOfView);
     v("zoomDuration", zoomDuration);
     v("maxXOrigin", maxXOrigin);
-    v("fieldOfView", fieldOfView);
-    v("skyBackGrounScale", skyBackGrounScale);
+    v("originCameraConfig", originCameraConfig);
     v("skyTransform", skyTransform);
   }
 

@@ -19,11 +19,12 @@
 //   Win()/Lose() once per attempt (gameEnded); Revive(n) reopens it.
 //
 // Money held during an attempt: CoinEarnedAmount and KeyEarnedAmount collect the attempt's gems
-// and keys; Win() credits them to the profile. Gems earned after Win() (coins still flying, the
-// boss-death bonus) are credited as they come, so everything reaches the wallet before the
-// reward screen opens. On a finish win the profile's level is raised before the credit: the
-// profile's saves are held from that raise until Win() has credited (HoldProfileSaves), so a
-// quit in between saves neither or both.
+// and keys; CreditEarnings() adds them to the profile once. On a finish win the credit is made in
+// the same step as the level raise (the home overlay's win effect still reads the raised level
+// during the 1 s before Win()), so no save can hold the next level without what was earned.
+// Gems earned after the credit (coins still flying, the boss-death bonus) go to the wallet as
+// they come, so everything reaches the wallet before the reward screen opens; CoinEarnedAmount
+// keeps counting them for the reward screen's GemCollected.
 //
 // Delayed steps (finish win, reward screen, lose popup) run on real time and are owned by the
 // gameplay screen: a replay or close inside the delay drops them.
@@ -37,20 +38,22 @@
 
 #include <glm/vec3.hpp>
 
+#include "framework/screens/scene_id.h"
 #include "level/control/game_state.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/tween/tween.h"
 
 namespace engine {
 class Camera;
 class NavMeshSurface;
-class Text;
-class Button;
-class Image;
-class RectTransform;
 class Transform;
 class GameObject;
+namespace ui {
+class Text;
+class Button;
+}  // namespace ui
 }  // namespace engine
 
 class Ship;
@@ -69,10 +72,10 @@ class Gameplay : public engine::Component {
   engine::ComponentHandle<engine::Camera> camera;
   engine::ObjectHandle UIPanel;
   engine::ObjectHandle winFx;
-  engine::ComponentHandle<engine::Text> levelName;
-  engine::ComponentHandle<engine::Text> debugLevelNameText;
-  engine::ComponentHandle<engine::Button> replayButton;
-  engine::ComponentHandle<engine::Text> textCoin;
+  engine::ComponentHandle<engine::ui::Text> levelName;
+  engine::ComponentHandle<engine::ui::Text> debugLevelNameText;
+  engine::ComponentHandle<engine::ui::Button> replayButton;
+  engine::ComponentHandle<engine::ui::Text> textCoin;
   engine::ObjectHandle keyGroup;
   engine::ObjectHandle keyTarget;
   engine::ComponentHandle<engine::NavMeshSurface> navSurface;
@@ -81,10 +84,10 @@ class Gameplay : public engine::Component {
   engine::ObjectHandle optimizingNav;
   engine::ObjectHandle dragToMoveTutorial;
   engine::ObjectHandle gemCollectTransform;
-  engine::ComponentHandle<engine::Text> redKillText;
+  engine::ComponentHandle<engine::ui::Text> redKillText;
   engine::ObjectHandle redmanKillDoneTick;
-  engine::ComponentHandle<engine::Text> whitemanRescueText;
-  engine::ComponentHandle<engine::Button> shopButton;
+  engine::ComponentHandle<engine::ui::Text> whitemanRescueText;
+  engine::ComponentHandle<engine::ui::Button> shopButton;
 
   // ---- Per-attempt counters -------------------------------------------------------------------
   int RecuseBabyNumber = 0;   // white units that joined the squad in this attempt
@@ -183,8 +186,17 @@ class Gameplay : public engine::Component {
   void Revive(int numberBabyRespawn);
   void ShowRewardUI();
   void OnClickReplay();
-  // The lose popup that the switches and Profile.ReviveChapterCount choose (see LoseState).
-  static int ChooseLosePopup();  // a SceneID value
+  // The lose popup that the switches and Profile.ReviveChapterCount choose (see LoseState):
+  // free in the first chapter with ReviveEnabled; with ReviveChapterC free at a count of 0 or
+  // less, else the C popup; with ReviveChapterD the fourth; free at a count of 0 or less with
+  // ReviveEnabled; otherwise the plain lose popup.
+  struct LoseSwitches {
+    bool reviveEnabled = false;
+    bool reviveChapterC = false;
+    bool reviveChapterD = false;
+  };
+  static SceneID ChooseLosePopupFor(const LoseSwitches& switches, int reviveChapterCount, bool firstChapter);
+  static int ChooseLosePopup();  // with the game's switches: a SceneID value
 
   // ---- HUD counters (the least the level road needs) ------------------------------------------
   void KillRedmans(int number);
@@ -201,14 +213,23 @@ class Gameplay : public engine::Component {
   // last kill of the level's total).
   bool IsLastEnemy(engine::GameObject* enemy, int maxdamage) const;
 
-  // ---- Seams for the screen and tests ---------------------------------------------------------
-  // Runs `action` after `seconds` of real time, owned by the gameplay screen's object: it never
-  // runs once the screen is closed, replayed or destroyed.
+  // ---- Delays and money --------------------------------------------------------------------
+  // Runs `action` after `seconds` of real time, owned by the gameplay screen: it never runs once
+  // the screen is closed, reloaded or destroyed, nor after CancelDelays().
   void DelayRealtime(float seconds, std::function<void()> action);
-  // The profile's writes are held from a finish win's level raise until Win() credits.
-  bool ProfileSavesHeld() const { return savesHeld_; }
-  void HoldProfileSaves();
-  void ReleaseProfileSaves();
+  void CancelDelays();
+  // Credits the attempt's keys (stored total capped at 3) and gems to the profile, once. The
+  // finish win calls it in the same step as the level raise, so any save holds both; Win()
+  // credits whatever is not credited yet. Gems earned after it go to the wallet as they come.
+  void CreditEarnings();
+  bool EarningsCredited() const { return credited_; }
+  // The finish win has begun (the level was raised): a loss can no longer end the attempt.
+  void MarkFinishWin() { finishWin_ = true; }
+  bool FinishWinStarted() const { return finishWin_; }
+  // The level copy made by Init (for tests and tools).
+  engine::GameObject* LevelObject() const { return levelObject_.get(); }
+  // The content error of the last Init, empty when the listed level loaded.
+  const std::string& LevelLoadError() const { return levelLoadError_; }
 
  protected:
   void OnCreate() override;
@@ -230,8 +251,12 @@ class Gameplay : public engine::Component {
   engine::ObjectHandle groupGem_;
   float levelPlayTime_ = 0.0f;
   bool started_ = false;
-  bool won_ = false;
-  bool savesHeld_ = false;
+  bool credited_ = false;
+  bool finishWin_ = false;
+  int creditedCoins_ = 0;
+  engine::ObjectHandle levelObject_;
+  std::string levelLoadError_;
+  std::vector<engine::TweenHandle> delayTweens_;
 
   friend class InitState;
   friend class PlayState;

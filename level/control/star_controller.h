@@ -4,7 +4,8 @@
 //
 // While enabled it listens to Baby::OnFinish and Baby::OnBlueBabyDead.
 //   A unit boarded: SaveAmount + 1; when no unit of the squad is present and active, the finish
-//     win: BabyGroup::GameEnd, Ship::Fly, the profile's saves held, Profile.Level + 1, then
+//     win: BabyGroup::GameEnd, Ship::Fly, Profile.Level + 1 with the attempt's keys and gems
+//     credited in the same step (Gameplay::CreditEarnings), then
 //     (ReviveEnabled off) after 1 s of real time "ship02" and Gameplay::Win(); (ReviveEnabled on)
 //     Home.show off and the home overlay opened, Gameplay::Win() after 3 s and "ship02" after
 //     1 s. The delays belong to the gameplay screen. It acts once per attempt.

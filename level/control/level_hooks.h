@@ -1,0 +1,39 @@
+#pragma once
+// Seams of the level road toward screens that come later (the skill gacha, the reward-skill
+// popup, the home overlay's show flag, the lose popups' revive count), and the record the level
+// hands to the reward screen. Each hook is empty until its owner sets it; the level then does
+// what the game does with those screens' switches off.
+#include <functional>
+
+namespace Tavik {
+
+// What the reward screen (SceneID::Reward) receives as its data (std::any holding this record).
+struct LevelRewardData {
+  int GemCollected = 0;
+  int BabyNumber = 0;
+  int WhiteBabyRescue = 0;
+  int RedmanKilled = 0;
+  bool Boss = false;
+};
+
+struct LevelHooks {
+  // GachaController::RequestShowGacha (only asked while a skill switch is on); empty: the squad
+  // starts at once.
+  static inline std::function<void()> requestShowGacha;
+  // GachaController::RequestShowRewardSkill; empty: false (the reward screen follows).
+  static inline std::function<bool()> requestShowRewardSkill;
+  // Home.show (the home overlay's win effect, with ReviveEnabled on).
+  static inline std::function<void(bool)> setHomeShow;
+  // UILose.ReviveCount = 0 (the win and the HUD replay reset it).
+  static inline std::function<void()> resetLoseReviveCount;
+  // The HUD's floating gem text and kill-streak banner are later pieces; nothing here.
+
+  static void Reset() {
+    requestShowGacha = {};
+    requestShowRewardSkill = {};
+    setHomeShow = {};
+    resetLoseReviveCount = {};
+  }
+};
+
+}  // namespace Tavik

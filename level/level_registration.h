@@ -1,0 +1,11 @@
+#pragma once
+// Registers the level spine's component types with a content registry: Gameplay, GameplayScene,
+// TapToPlay, StarController, WinCollision, Level, Field, Ship, Finish, GroundTile,
+// GroundWalkableSizeController, GamePath, NavElement, BusStar, CameraController, Key.
+namespace engine {
+class Registry;
+}
+
+namespace Tavik {
+void RegisterLevelComponents(engine::Registry& registry);
+}  // namespace Tavik
