@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "app/demo_components.h"
+#include "enemies/enemy_registration.h"
 #include "framework/core/register_core_types.h"
+#include "level/level_registration.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -33,6 +35,8 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterSkinAndWeaponData,  // SkinData, WeaponData, WeaponList; the profile's catalogue links
     &RegisterShopTypes,          // ShopData, ShopManager; the profile's shop link
     &RegisterStartupComponents,  // GameManager, AssetManager, StringList; the profile's event link
+    &RegisterLevelComponents,    // level spine: Gameplay, GameplayScene, Level, Field, Ship, Finish, ...
+    &RegisterEnemyComponents,    // RedMan, GunRedMan, Boss, Suicideman, Cannon, UFOShip
 };
 
 template <class T>
