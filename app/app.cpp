@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/demo_components.h"
+#include "framework/assets/level_list.h"
 #include "enemies/enemy_registration.h"
 #include "framework/core/register_core_types.h"
 #include "level/level_registration.h"
@@ -243,6 +244,8 @@ int ValidateContent(const AppOptions& o, std::ostream& out, std::ostream& err) {
   RegisterAllComponents(registry);
   engine::Content content(ContentRoot(o), registry);
   engine::ContentStatus status = content.ValidateAll();
+  // The packaged level list: no blank lines or blank entries.
+  ValidateLevelList(content, "Levels/LevelsList", status);
   for (const auto& d : status.warnings) out << "warning: " << d.ToString() << "\n";
   for (const auto& d : status.errors) err << "error: " << d.ToString() << "\n";
   out << "validate-content: " << content.resourceCount() << " resources in " << content.root().string() << ", "
