@@ -18,6 +18,8 @@
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
+#include "platform/nav/nav_register.h"
+#include "platform/render/render_content.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "framework/core/game_manager.h"
@@ -31,6 +33,8 @@ namespace {
 // Each area's registration function goes here as the areas arrive.
 using RegisterFn = void (*)(engine::Registry&);
 constexpr RegisterFn kRegistrations[] = {
+    &engine::RegisterRenderComponents,  // Camera, Light, MeshFilter, MeshRenderer
+    &engine::RegisterNavComponents,     // NavMeshSurface, modifiers, links, agents
     &RegisterDemoComponents,
     &RegisterFrameworkCoreTypes,  // screens, shields, popup animations, config records
     &RegisterSkinAndWeaponData,  // SkinData, WeaponData, WeaponList; the profile's catalogue links

@@ -2,6 +2,7 @@
 // (in windowed builds, with a display) the window.
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "app/app.h"
 
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
 #ifdef GAME_WINDOWED
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!options.headless && ((display && *display) || (wayland && *wayland))) return Tavik::RunWindowed(options);
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool offscreen = driver && std::string_view(driver) == "offscreen";
+  if (!options.headless && ((display && *display) || (wayland && *wayland) || offscreen))
+    return Tavik::RunWindowed(options);
 #endif
   if (!options.headless) std::cout << "game: no window in this run (no display or headless build): running headless\n";
   return Tavik::RunHeadless(options, std::cout, std::cerr);
