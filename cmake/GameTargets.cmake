@@ -9,7 +9,8 @@ endfunction()
 
 # game_test(NAME SOURCES ... [DEPS ...])
 #   A GoogleTest program; every test case is registered with CTest by discovery.
-#   Tests run from the source tree's content folder and with no display or sound.
+#   Tests run from the source tree's content folder with the offscreen video driver; the test
+#   preset and tools/test.sh also select the null audio driver (ALSOFT_DRIVERS=null).
 function(game_test name)
   if(NOT GAME_TESTS)
     return()
@@ -24,7 +25,7 @@ function(game_test name)
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=1")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
 endfunction()
 
 # game_bench(NAME SOURCES ... [DEPS ...])
