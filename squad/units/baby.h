@@ -252,6 +252,7 @@ class Baby : public engine::Component, public IDamage {
   engine::ComponentHandle<WeaponController> weaponController_;
   std::shared_ptr<const SkinData> skin_;
   engine::Subscription bossDeadSub_;
+  DamageInfo lastDamage_;
   bool finishRaised_ = false;
 };
 

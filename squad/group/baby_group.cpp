@@ -1,0 +1,328 @@
+#include "squad/group/baby_group.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+#include "enemies/guards/red_man.h"
+#include "framework/audio/sound_manager.h"
+#include "framework/config/config.h"
+#include "framework/screens/scene_manager.h"
+#include "level/camera/camera_controller.h"
+#include "level/control/gameplay.h"
+#include "level/effects/fx_controller.h"
+#include "level/field/field.h"
+#include "level/field/level.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/sequence/sequence.h"
+#include "platform/tween/tween_shortcuts.h"
+#include "squad/input/joystick.h"
+#include "squad/runes/rune_flags.h"
+#include "squad/units/baby.h"
+#include "squad/units/baby_attack_collider.h"
+
+namespace Tavik {
+
+using State = Baby::BabyState;
+
+BabyGroup::~BabyGroup() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void BabyGroup::OnCreate() {
+  if (Baby* mini = miniImposterBaby.get()) {
+    mini->gameObject().SetActive(false);
+    if (BabyAttackCollider* picker = mini->AttackCollider()) picker->SetEnabled(false);
+  }
+  RewardSpeedUp = false;
+  joystick_ = engine::MakeHandle(world().FindObjectOfType<::Joystick>(true));
+  instance_ = this;
+  deadSub_ = Baby::OnBlueBabyDead.Subscribe([this](Baby& b) { OnBabyDead(b); });
+  finishSub_ = Baby::OnFinish.Subscribe([this](Baby& b) { OnBabyFinish(b); });
+  detailSub_ = Gameplay::OnShowUIDetail.Subscribe([this] { AppearEffect(); });
+}
+
+void BabyGroup::OnDestroy() {
+  deadSub_.Reset();
+  finishSub_.Reset();
+  detailSub_.Reset();
+}
+
+std::vector<Baby*> BabyGroup::Babies() const {
+  std::vector<Baby*> out;
+  out.reserve(babies_.size());
+  for (const auto& h : babies_)
+    if (Baby* b = h.get()) out.push_back(b);
+  return out;
+}
+
+bool BabyGroup::Driving() const {
+  Baby* leader = leader_.get();
+  return leader && leader->Driving();
+}
+
+glm::vec3 BabyGroup::Direction() const {
+  ::Joystick* j = joystick_.get();
+  if (!j) return glm::vec3(0.0f);
+  const glm::vec2 d = j->Direction();
+  if (glm::length(d) < joystickStay) return glm::vec3(0.0f);
+  return glm::vec3(d.x, 0.0f, d.y);
+}
+
+int BabyGroup::ActionBabyCount() const {
+  int count = 0;
+  for (Baby* b : Babies())
+    if (b->State() != State::Finish && b->State() != State::Dead) ++count;
+  return count;
+}
+
+std::vector<Baby*> BabyGroup::BabiesAttacking() const {
+  std::vector<Baby*> out;
+  for (Baby* b : Babies())
+    if (b->Attacking()) out.push_back(b);
+  return out;
+}
+
+void BabyGroup::SetLeader(Baby* baby) {
+  if (Baby* old = leader_.get(); old && old != baby) old->ActiveLeader(false);
+  leader_ = engine::MakeHandle(baby);
+  if (baby) baby->ActiveLeader(true);
+}
+
+void BabyGroup::SetBabies(const std::vector<Baby*>& babies) {
+  babies_.clear();
+  for (Baby* b : babies) babies_.push_back(engine::MakeHandle(b));
+  SetLeader(babies.empty() ? nullptr : babies.front());
+}
+
+void BabyGroup::AddBaby(Baby* baby) {
+  if (!baby) return;
+  for (const auto& h : babies_)
+    if (h.get() == baby) return;
+  babies_.push_back(engine::MakeHandle(baby));
+  if (!leader_) SetLeader(baby);
+}
+
+void BabyGroup::Init() {
+  Gameplay* gameplay = Gameplay::Instance();
+  Level* level = gameplay ? gameplay->Level() : nullptr;
+  if (!level) {
+    engine::Log::Error("BabyGroup.Init: no level");
+    return;
+  }
+  SetBabies(level->BlueBabies());
+  if (Baby* leader = leader_.get()) babyStartPosition_ = leader->transform().position();
+  for (Baby* b : Babies()) b->gameObject().SetActive(false);
+}
+
+void BabyGroup::StartGame() {
+  Gameplay* gameplay = Gameplay::Instance();
+  Level* level = gameplay ? gameplay->Level() : nullptr;
+  Field* field = level ? level->Field() : nullptr;
+  CameraController* camera = CameraController::Instance();
+  auto followAndOpenHome = [this](bool startRedmen) {
+    if (CameraController* cam = CameraController::Instance())
+      if (Baby* leader = leader_.get()) cam->Follow(&leader->transform());
+    if (startRedmen)
+      if (Gameplay* g = Gameplay::Instance())
+        if (Level* l = g->Level())
+          for (RedMan* r : l->Redmans())
+            if (r) r->ChangeState(r->patrol ? RedMan::MState::Patrol : RedMan::MState::Idle);
+    if (SceneManager* sm = SceneManager::Instance()) sm->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
+  };
+  if (camera && field && field->IsBoss()) {
+    engine::StartSequence(*this, camera->CameraEffectShow(field->BossPosition(), [=] { followAndOpenHome(false); }));
+  } else if (camera && level && level->Bonus()) {
+    engine::StartSequence(*this,
+                          camera->CameraEffectShow(level->BonusGroupPosition(), [=] { followAndOpenHome(true); }));
+  } else {
+    followAndOpenHome(false);
+  }
+  if (Baby* leader = leader_.get())
+    if (engine::NavAgent* agent = leader->Agent()) agent->avoidancePriority = 1;
+  Crave();
+}
+
+void BabyGroup::AppearEffect() {
+  initialized_ = true;
+  for (Baby* b : Babies()) {
+    b->gameObject().SetActive(true);
+    if (FxController* fx = FxController::Instance()) fx->ShowAppearSkinVFX(b);
+  }
+}
+
+void BabyGroup::OnStart() { ShowJoystickHint(true); }
+
+void BabyGroup::ShowJoystickHint(bool show) {
+  if (engine::GameObject* hint = dummyJoystick.get()) hint->SetActive(show);
+}
+
+void BabyGroup::TriggerWin() {
+  if (finished_) return;
+  OnTriggerWin.Raise();
+  if (::Joystick* j = joystick_.get()) j->Show(false);
+  ShowJoystickHint(false);
+  if (Gameplay* g = Gameplay::Instance()) g->HideReplay();
+  finished_ = true;
+  for (Baby* b : Babies()) {
+    if (b->State() == State::Finish || b->State() == State::Dead || b->IsMiniImposter()) continue;
+    b->ChangeState(State::Finish, true);
+  }
+}
+
+void BabyGroup::GameEnd() {
+  if (finished_) return;
+  finished_ = true;
+  if (Baby* leader = leader_.get()) leader->ActiveLeader(false);
+  ShowJoystickHint(false);
+  if (::Joystick* j = joystick_.get()) {
+    j->ReleaseTouch();
+    j->Show(false);
+  }
+}
+
+void BabyGroup::Revive(int numberBabyRespawn) {
+  finished_ = false;
+  Gameplay* gameplay = Gameplay::Instance();
+  Level* level = gameplay ? gameplay->Level() : nullptr;
+  engine::Content* content = engine::Content::Current();
+  if (!level || !content) return;
+  engine::GameObject* parent = level->Field() ? &level->Field()->gameObject() : &level->gameObject();
+  engine::GameObject* made = content->Instantiate("BabyGroup", parent);
+  if (!made) return;
+  made->transform().SetPosition(babyStartPosition_);
+  std::vector<Baby*> revived = made->GetComponentsInChildren<Baby>(true);
+  int joined = 0;
+  std::vector<engine::ComponentHandle<Baby>> kept;
+  for (const auto& h : babies_)
+    if (Baby* b = h.get(); b && b->State() != State::Dead) kept.push_back(h);
+  babies_ = kept;
+  for (Baby* b : revived) {
+    if (joined >= numberBabyRespawn) {
+      engine::Destroy(b->gameObject());
+      continue;
+    }
+    ++joined;
+    b->gameObject().SetActive(true);
+    b->Teleport(babyStartPosition_);
+    const glm::vec3 scale = b->transform().localScale();
+    b->transform().SetLocalScale(glm::vec3(0.0f));
+    engine::tween::DelayedCall(*b, 1.0f, [h = engine::MakeHandle(b), scale] {
+      if (Baby* u = h.get()) u->transform().SetLocalScale(scale);
+    }, true);
+    babies_.push_back(engine::MakeHandle(b));
+  }
+  SetLeader(babies_.empty() ? nullptr : babies_.front().get());
+  if (CameraController* cam = CameraController::Instance())
+    if (Baby* leader = leader_.get()) cam->Follow(&leader->transform());
+  if (::Joystick* j = joystick_.get()) j->Show(true);
+}
+
+void BabyGroup::Crave() {
+  Gameplay* gameplay = Gameplay::Instance();
+  Level* level = gameplay ? gameplay->Level() : nullptr;
+  Field* field = level ? level->Field() : nullptr;
+  if (!field) return;
+  glm::vec2 mn(std::numeric_limits<float>::max()), mx(std::numeric_limits<float>::lowest());
+  bool cut = false;
+  for (Baby* b : Babies()) {
+    if (!b->gameObject().activeInHierarchy()) continue;
+    const glm::vec3 p = b->transform().position();
+    const glm::vec3 f = b->transform().forward();
+    if (field->Carve(glm::vec3(p.x + 0.1f * f.x, 0.0f, p.z + 0.1f * f.z), nullptr)) cut = true;
+    mn = glm::min(mn, glm::vec2(p.x, p.z));
+    mx = glm::max(mx, glm::vec2(p.x, p.z));
+  }
+  if (!cut) return;
+  if (SoundManager* sound = SoundManager::Instance()) sound->DoCuttingSFX();
+  Field::UpdateNavRegion(mn, mx);
+}
+
+void BabyGroup::OnBabyDead(Baby& baby) {
+  if (leader_.get() != &baby) return;
+  baby.ActiveLeader(false);
+  Baby* next = nullptr;
+  for (Baby* b : Babies())
+    if (b != &baby && b->State() != State::Dead && b->State() != State::Finish) {
+      next = b;
+      break;
+    }
+  SetLeader(next);
+  if (next)
+    if (CameraController* cam = CameraController::Instance()) cam->Follow(&next->transform());
+}
+
+void BabyGroup::OnBabyFinish(Baby&) {
+  if (Baby* mini = miniImposterBaby.get()) mini->gameObject().SetActive(false);
+}
+
+void BabyGroup::OnUpdate() {
+  Baby* leader = leader_.get();
+  Gameplay* gameplay = Gameplay::Instance();
+  if (finished_ || !initialized_ || !leader || leader->State() == State::Dead || leader->State() == State::Win ||
+      !gameplay || !gameplay->Started())
+    return;
+  ::Joystick* j = joystick_.get();
+  if (!j) return;
+  j->DoFrame();
+  auto eligible = [](Baby* b) {
+    const State s = b->State();
+    engine::NavAgent* agent = b->Agent();
+    return s != State::Attack && s != State::Finish && s != State::Win && s != State::Jump &&
+           b->gameObject().activeInHierarchy() && agent && agent->enabled();
+  };
+  const glm::vec3 dir = Direction();
+  const float lengthSq = glm::dot(dir, dir);
+  if (j->PointerDown()) {
+    ShowJoystickHint(false);
+    if (lengthSq < RunDectectDistance) {
+      if (!runningStarted_) {
+        runningStarted_ = true;
+        OnRunnningStart.Raise();
+      }
+      for (Baby* b : Babies()) {
+        if (!eligible(b)) continue;
+        b->ChangeState(State::Idle, true);
+        if (b != leader) b->Agent()->SetDestination(b->transform().position());
+      }
+    }
+  }
+  if (j->PointerUp()) {
+    ShowJoystickHint(true);
+    isRunning_ = false;
+    for (Baby* b : Babies()) {
+      if (!eligible(b)) continue;
+      b->Agent()->SetDestination(b->transform().position());
+      if (InvisibleRune::IsActive || GiantRune::IsActive || Config::RemoveDummy)
+        b->ChangeState(State::Idle, true);
+      else
+        b->ChangeState(State::Dummy, b->AttackAnimDone());
+    }
+  }
+  isRunning_ = lengthSq >= RunDectectDistance;
+  if (!isRunning_ || Teleporting) return;
+  ShowJoystickHint(false);
+  const glm::vec3 d = glm::normalize(dir);
+  const float stick = glm::length(j->Direction());
+  for (Baby* b : Babies())
+    if (eligible(b) && b->State() != State::Running && b->State() != State::Swim) b->ChangeState(State::Running, true);
+  const State ls = leader->State();
+  if (ls != State::Finish && ls != State::Attack && ls != State::Win && ls != State::Jump)
+    if (engine::NavAgent* agent = leader->Agent(); agent && agent->enabled()) {
+      agent->SetDestination(leader->transform().position() + 0.1f * d);
+      leader->transform().SetForward(d);
+      agent->SetVelocity(d * agent->speed * stick);
+    }
+  for (Baby* b : Babies())
+    if (b != leader && eligible(b))
+      if (engine::NavAgent* agent = b->Agent()) agent->SetDestination(leader->transform().position());
+  Crave();
+}
+
+}  // namespace Tavik

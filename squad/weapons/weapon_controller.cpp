@@ -1,0 +1,148 @@
+#include "squad/weapons/weapon_controller.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/config/experiment_manager.h"
+#include "framework/profile/profile.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/data/content.h"
+#include "squad/units/baby.h"
+#include "squad/weapons/weapon.h"
+#include "squad/weapons/weapon_data.h"
+#include "squad/weapons/weapon_list.h"
+
+namespace Tavik {
+
+namespace {
+constexpr const char* kDataError = "weapon data not exist NAME:";
+constexpr const char* kModelError = "weapon model not exist NAME:";
+
+// The override controller the definition names, on top of the animator's controller; nullptr
+// when the definition names none or it cannot be read (logged).
+std::shared_ptr<engine::AnimatorOverrideController> LoadOverride(const WeaponData& data, engine::Animator& animator,
+                                                                 engine::Content& content) {
+  if (data.Animator.empty() || !animator.runtimeAnimatorController()) return nullptr;
+  std::string text, error;
+  if (!content.LoadText(data.Animator.id, text, &error)) {
+    engine::Log::Warning("weapon animator not loaded: " + data.Animator.id + " " + error);
+    return nullptr;
+  }
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    engine::Log::Warning("weapon animator is not JSON: " + data.Animator.id);
+    return nullptr;
+  }
+  auto overrides = engine::AnimatorOverrideController::Make(animator.runtimeAnimatorController());
+  for (const auto& clip : json.value("clips", nlohmann::json::array())) {
+    if (!clip.is_object() || !clip.contains("original") || !clip["original"].is_string()) continue;
+    engine::AnimationClip replacement;
+    replacement.name = clip.value("name", std::string());
+    replacement.length = clip.value("length", 1.0f);
+    replacement.loop = clip.value("loop", false);
+    overrides->SetClip(clip["original"].get<std::string>(), replacement);
+  }
+  return overrides;
+}
+}  // namespace
+
+engine::Event<Weapon&>& WeaponController::OnWeaponChanged() {
+  static engine::Event<Weapon&> event;
+  static bool seeded = [] {
+    event.Subscribe([](Weapon&) {}).Detach();
+    return true;
+  }();
+  (void)seeded;
+  return event;
+}
+
+bool WeaponController::WeaponExists(const std::string& weaponName) {
+  engine::Content* content = engine::Content::Current();
+  if (!content) return false;
+  std::shared_ptr<const WeaponData> data = LoadWeaponData(weaponName, content);
+  return data && content->Find(data->WeaponName()) != nullptr;
+}
+
+void WeaponController::OnCreate() {
+  if (equipOnCreate) EquipProfileWeapon(GetComponent<Baby>());
+  if (engine::GameObject* holder = weaponHolder.get()) {
+    weaponLocalPoint = holder->transform().localPosition();
+    weaponLocalRoate = holder->transform().localRotation();
+  }
+}
+
+std::string WeaponController::EquipProfileWeapon(Baby* baby) {
+  Profile* profile = Profile::Instance();
+  std::string id = profile ? profile->CurrentWeapon() : std::string();
+  if (!WeaponExists(id)) {
+    engine::Log::Warning("Weapon '" + id + "' of the profile has no weapon; equipping " + kDefaultWeapon);
+    id = kDefaultWeapon;
+  }
+  try {
+    SetWeapon(id, baby);
+  } catch (const std::exception& e) {
+    engine::Log::Error(e.what());
+  }
+  return id;
+}
+
+void WeaponController::SetWeapon(const std::string& weaponName, Baby*) { Equip(weaponName, "", true); }
+
+void WeaponController::SetPreviewWeapon(const std::string& weaponName, Baby*) {
+  Equip(weaponName, "ShopPreview/", false);
+}
+
+void WeaponController::Equip(const std::string& weaponName, const std::string& templatePrefix, bool raise) {
+  engine::Content* content = engine::Content::Current();
+  std::shared_ptr<const WeaponData> data = content ? LoadWeaponData(weaponName, content) : nullptr;
+  if (!data) throw std::runtime_error(kDataError + weaponName);
+  const std::string templateId = templatePrefix + data->WeaponName();
+  engine::GameObject* holder = weaponHolder.get();
+  if (!content->Find(templateId) || !holder) throw std::runtime_error(kModelError + weaponName);
+
+  // Build the new weapon beside the old one, so a broken template leaves the holder untouched.
+  std::vector<engine::GameObject*> old;
+  for (engine::Transform* child : holder->transform().children()) old.push_back(&child->gameObject());
+  engine::GameObject* made = content->Instantiate(templateId, holder);
+  Weapon* weapon = made ? made->GetComponent<Weapon>() : nullptr;
+  if (!weapon) {
+    if (made) engine::DestroyImmediate(made);
+    throw std::runtime_error(kModelError + weaponName);
+  }
+  for (auto it = old.rbegin(); it != old.rend(); ++it) engine::Destroy(*it);
+  made->transform().SetLocalPosition(glm::vec3(0.0f));
+  made->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  weapon_ = engine::MakeHandle(weapon);
+
+  if (ExperimentManager::WeaponAttackAnimation)
+    if (engine::Animator* a = animator.get())
+      if (auto overrides = LoadOverride(*data, *a, *content)) a->SetOverrideController(overrides);
+
+  if (raise) OnWeaponChanged().Raise(*weapon);
+}
+
+void WeaponController::ResetWeaponPosition() {
+  if (engine::GameObject* holder = weaponHolder.get()) {
+    holder->transform().SetLocalPosition(weaponLocalPoint);
+    holder->transform().SetLocalRotation(weaponLocalRoate);
+  }
+}
+
+const std::vector<std::shared_ptr<const WeaponData>>& WeaponController::WeaponList() {
+  return Tavik::WeaponList::Weapons();
+}
+
+engine::GameObject* WeaponController::LoadWeapon(const std::string& modelPath, engine::GameObject* parent) {
+  engine::Content* content = engine::Content::Current();
+  return content ? content->Instantiate(modelPath, parent) : nullptr;
+}
+
+engine::GameObject* WeaponController::LoadWeaponPreview(const std::string& name, engine::GameObject* parent) {
+  return LoadWeapon("Preview3D/" + name + "Preview", parent);
+}
+
+}  // namespace Tavik
