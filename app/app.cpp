@@ -25,6 +25,7 @@
 #include "framework/core/game_manager.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
+#include "squad/squad_registration.h"
 #include "squad/weapons/weapon_list.h"
 
 namespace Tavik {
@@ -42,6 +43,7 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterStartupComponents,  // GameManager, AssetManager, StringList; the profile's event link
     &RegisterLevelComponents,    // level spine: Gameplay, GameplayScene, Level, Field, Ship, Finish, ...
     &RegisterEnemyComponents,    // RedMan, GunRedMan, Boss, Suicideman, Cannon, UFOShip
+    &RegisterSquadComponents,    // squad unit, corpse, skins and models, weapons, squad group, joystick
 };
 
 template <class T>

@@ -36,6 +36,10 @@ void DeadBody::HitImpl(engine::Transform* parent, const glm::vec3& force, const 
   gameObject().SetActive(true);
   transform().SetParent(parent, true);
   if (!gravityComputed_) ComputeGravity();
+  // Authored ragdolls (RagdollPart) build their bodies on this first activation.
+  if (parts.empty())
+    for (engine::Rigidbody* body : gameObject().GetComponentsInChildren<engine::Rigidbody>(true))
+      parts.push_back(engine::MakeHandle(body));
   hit_ = true;
   for (auto& handle : parts) {
     engine::Rigidbody* part = handle.get();

@@ -17,6 +17,8 @@
 // stays where it rests.
 // SetTexture: the main texture of the renderer's second material, with that material white.
 // WhiteEffect: shows `white` for 0.3 s of real time; ignored while showing.
+// With no parts listed, Hit takes every Rigidbody below the corpse (hierarchy order) as the parts
+// (authored with RagdollPart).
 // Content ("DeadBody" fields): parts, renderer, white, gravityScale.
 #include <memory>
 #include <vector>
