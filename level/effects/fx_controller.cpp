@@ -15,6 +15,8 @@
 #include "platform/render/text_mesh.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_shortcuts.h"
+#include "squad/skins/skin_data.h"
+#include "squad/units/baby.h"
 
 FxController* FxController::instance_ = nullptr;
 
@@ -65,6 +67,12 @@ void FxController::FeedbackCollectCoin() {
 }
 
 void FxController::ShowRuneCollectFx(const glm::vec3& position) { Spawn(runeCollectFxTemplate, position); }
+
+void FxController::ShowAppearSkinVFX(Tavik::Baby* baby) {
+  if (!baby) return;
+  const Tavik::SkinData* skin = baby->Skin();
+  ShowAppearSkinVFX(baby->IsWhite(), skin ? skin->name : std::string(), baby->transform().position());
+}
 
 void FxController::ShowAppearSkinVFX(bool isWhite, const std::string& skinId, const glm::vec3& position) {
   if (isWhite) return;

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/transform.h"
+#include "platform/core/game_object.h"
 
 bool CircleCarve::Contains(const glm::vec3& position) const {
   const glm::vec3 c = transform().position();

@@ -157,6 +157,9 @@ bool GrassBlock::CarveImpl(const glm::vec3& p, const RectDomain* domain, float r
       vertexCount_ += child->vertexCount_;
       indexCount_ += child->indexCount_;
       broken = cut || broken;
+      // A child finished by this very cut counts as gone too, so a block whose children are all
+      // cleared at once is finished at that cut (not only when a later cut passes by).
+      if (child->finished_) --nRemain;
     }
     return OnBlocksCarved(broken, nRemain);
   }

@@ -1,6 +1,6 @@
 #include "level/field/grass_walkable.h"
 
-#include "platform/core/transform.h"
+#include "platform/core/game_object.h"
 
 namespace Tavik {
 
