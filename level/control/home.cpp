@@ -75,7 +75,9 @@ int Home::WinTargetDot(int level) {
 std::vector<Home::DotState> Home::DotTable(int level, int dotCount) {
   std::vector<DotState> dots(static_cast<std::size_t>(std::max(dotCount, 0)));
   const int p = ChapterLength(level);
-  const int c = ChapterIndex(level);
+  int c = ChapterIndex(level);
+  // The boss position (6) is the last dot, whatever the layout's length.
+  if (c >= kDotCount - 1 && dotCount > 0) c = dotCount - 1;
   for (int i = 0; i < dotCount; ++i) {
     DotState& d = dots[static_cast<std::size_t>(i)];
     d.current = i == c;

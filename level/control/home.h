@@ -26,7 +26,8 @@
 //
 // Safety beyond the plain rules:
 // - Dots are addressed only within listStep: a layout with fewer than seven dots shows what it
-//   has (the last dot stands for the boss dot) instead of reading past the list.
+//   has (the last dot stands for the boss dot, also for the boss position c = 6) instead of
+//   reading past the list.
 // - `show` is a one-shot request: an opening that plays the win effect puts it back to true, so
 //   the next opening (for play) shows the pre-level display even when the delayed call that
 //   restores the flag was dropped with the gameplay screen (a replay inside the win delay).
