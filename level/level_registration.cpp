@@ -19,6 +19,7 @@
 #include "platform/anim/animator.h"
 #include "platform/data/registry.h"
 #include "platform/nav/nav_mesh_surface.h"
+#include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 
@@ -41,6 +42,8 @@ void RegisterLevelComponents(engine::Registry& r) {
   r.AddComponent<BusStar>("BusStar");
   r.AddComponent<CameraController>("CameraController");
   r.AddComponent<Key>("Key");
+  // The ground strip's collider (the physics components carry no content fields yet).
+  if (r.FindComponent("BoxCollider") == nullptr) r.AddComponent<engine::BoxCollider>("BoxCollider");
 }
 
 }  // namespace Tavik
