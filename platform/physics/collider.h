@@ -17,6 +17,13 @@
 // trigger pairs, OnCollisionEnter/Stay/Exit(const Collision&) for solid contacts, raised after
 // each physics step on the objects of both colliders (and of their rigid bodies when those sit
 // on another object).
+//
+// Content fields (physics_content.h registers the types): every collider reads "isTrigger" and
+// "enabled"; BoxCollider "center", "size"; SphereCollider "center", "radius"; CapsuleCollider
+// "center", "radius", "height", "direction"; MeshCollider "convex" (its mesh comes from a
+// MeshFilter on the same object when none was set in code). Fields go through the setters, and
+// only changed values are set, so saving an object has no side effects.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +60,15 @@ class Collider : public Component {
   void OnDisable() override;
   // Subclasses call this after a shape setter.
   void ShapeChanged();
+  // The content fields every collider has.
+  template <class V>
+  void DescribeCollider(V& v) {
+    bool trigger = isTrigger_, on = enabled();
+    v("isTrigger", trigger);
+    v("enabled", on);
+    if (trigger != isTrigger_) SetIsTrigger(trigger);
+    if (on != enabled()) SetEnabled(on);
+  }
 
  private:
   friend class PhysicsSystem;
@@ -72,6 +88,15 @@ class BoxCollider final : public Collider {
   const glm::vec3& size() const { return size_; }
   void SetSize(const glm::vec3& s) { size_ = s; ShapeChanged(); }
   ShapeDesc Shape() const override;
+  template <class V>
+  void Describe(V& v) {
+    glm::vec3 c = center_, s = size_;
+    v("center", c);
+    v("size", s);
+    if (c != center_) SetCenter(c);
+    if (s != size_) SetSize(s);
+    DescribeCollider(v);
+  }
 
  private:
   glm::vec3 center_{0.0f};
@@ -85,6 +110,16 @@ class SphereCollider final : public Collider {
   float radius() const { return radius_; }
   void SetRadius(float r) { radius_ = r; ShapeChanged(); }
   ShapeDesc Shape() const override;
+  template <class V>
+  void Describe(V& v) {
+    glm::vec3 c = center_;
+    float r = radius_;
+    v("center", c);
+    v("radius", r);
+    if (c != center_) SetCenter(c);
+    if (r != radius_) SetRadius(r);
+    DescribeCollider(v);
+  }
 
  private:
   glm::vec3 center_{0.0f};
@@ -103,6 +138,21 @@ class CapsuleCollider final : public Collider {
   int direction() const { return direction_; }
   void SetDirection(int d) { direction_ = d; ShapeChanged(); }
   ShapeDesc Shape() const override;
+  template <class V>
+  void Describe(V& v) {
+    glm::vec3 c = center_;
+    float r = radius_, h = height_;
+    int d = direction_;
+    v("center", c);
+    v("radius", r);
+    v("height", h);
+    v("direction", d);
+    if (c != center_) SetCenter(c);
+    if (r != radius_) SetRadius(r);
+    if (h != height_) SetHeight(h);
+    if (d != direction_) SetDirection(d);
+    DescribeCollider(v);
+  }
 
  private:
   glm::vec3 center_{0.0f};
@@ -113,15 +163,36 @@ class CapsuleCollider final : public Collider {
 
 // A runtime mesh (positions + 32-bit indices). A broken mesh (indices out of range, non-finite
 // positions, no triangles) logs an error and leaves the collider out of the world.
+//
+// When the collider enters the world without a mesh, it asks the mesh source (installed by
+// RegisterPhysicsComponents: the mesh of a MeshFilter on the same object) for one, so content
+// can say {"type": "MeshCollider", "convex": true} next to a MeshFilter.
 class MeshCollider final : public Collider {
  public:
+  using MeshSource = std::function<std::shared_ptr<const CollisionMesh>(const MeshCollider&)>;
+  static void SetMeshSource(MeshSource source) { meshSource_ = std::move(source); }
+
   const std::shared_ptr<const CollisionMesh>& sharedMesh() const { return mesh_; }
   void SetSharedMesh(std::shared_ptr<const CollisionMesh> mesh) { mesh_ = std::move(mesh); ShapeChanged(); }
   bool convex() const { return convex_; }
   void SetConvex(bool c) { convex_ = c; ShapeChanged(); }
   ShapeDesc Shape() const override;
+  template <class V>
+  void Describe(V& v) {
+    bool c = convex_;
+    v("convex", c);
+    if (c != convex_) SetConvex(c);
+    DescribeCollider(v);
+  }
+
+ protected:
+  void OnEnable() override {
+    if (!mesh_ && meshSource_) mesh_ = meshSource_(*this);
+    Collider::OnEnable();
+  }
 
  private:
+  inline static MeshSource meshSource_;
   std::shared_ptr<const CollisionMesh> mesh_;
   bool convex_ = false;
 };

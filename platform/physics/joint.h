@@ -12,6 +12,12 @@
 // world; any setter re-reads the frames from the current poses at the next physics step.
 // A joint whose own object has no enabled Rigidbody, or whose connected body is not in the
 // world, stays out of the world (and joins when both are there).
+//
+// Content fields: every joint reads "connectedBody" (the path of an object with a Rigidbody in
+// the same file; null or missing: the world), "anchor", "axis", "enableCollision";
+// CharacterJoint adds "swingAxis", "lowTwistLimit", "highTwistLimit", "swing1Limit",
+// "swing2Limit"; HingeJoint "useLimits", "minLimit", "maxLimit" (degrees). Changed settings mark
+// the joint dirty; unchanged ones leave it alone (saving does not rebuild the joint).
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -36,9 +42,36 @@ class Joint : public Component {
   // Re-reads both frames from the bodies' current poses at the next step.
   void MarkDirty() { dirty_ = true; }
   JointId id() const { return id_; }
+  // True when the joint was given a connected body (even one that is gone since).
+  bool hasConnectedBody() const { return !(connected_.id() == HandleId{}); }
+
+  template <class V>
+  void Describe(V& v) {
+    DescribeJoint(v, [](V&, JointDesc&) {});
+  }
 
  protected:
   explicit Joint(JointType type) { desc_.type = type; }
+  // The common fields, then `more(v, desc_)` for the subclass's own; marks the joint dirty when
+  // anything changed. The connected body is read straight into the handle (resolved once the
+  // whole file exists).
+  template <class V, class More>
+  void DescribeJoint(V& v, More&& more) {
+    const JointDesc before = desc_;
+    const HandleId connectedBefore = connected_.id();
+    v("connectedBody", connected_);
+    v("anchor", desc_.anchor);
+    v("axis", desc_.axis);
+    v("enableCollision", desc_.enableCollision);
+    more(v, desc_);
+    const JointDesc& d = desc_;
+    if (!(connected_.id() == connectedBefore) || d.anchor != before.anchor || d.axis != before.axis ||
+        d.enableCollision != before.enableCollision || d.swingAxis != before.swingAxis ||
+        d.lowTwistLimit != before.lowTwistLimit || d.highTwistLimit != before.highTwistLimit ||
+        d.swing1Limit != before.swing1Limit || d.swing2Limit != before.swing2Limit ||
+        d.useLimits != before.useLimits || d.minLimit != before.minLimit || d.maxLimit != before.maxLimit)
+      MarkDirty();
+  }
   void OnEnable() override;
   void OnDisable() override;
   JointDesc desc_;
@@ -46,7 +79,6 @@ class Joint : public Component {
  private:
   friend class PhysicsSystem;
   ComponentHandle<Rigidbody> connected_;
-  bool hasConnected_ = false;
   JointId id_;
   bool dirty_ = true;
 };
@@ -67,6 +99,16 @@ class CharacterJoint final : public Joint {
   void SetSwing1Limit(float d) { desc_.swing1Limit = d; MarkDirty(); }
   float swing2Limit() const { return desc_.swing2Limit; }
   void SetSwing2Limit(float d) { desc_.swing2Limit = d; MarkDirty(); }
+  template <class V>
+  void Describe(V& v) {
+    DescribeJoint(v, [](V& w, JointDesc& d) {
+      w("swingAxis", d.swingAxis);
+      w("lowTwistLimit", d.lowTwistLimit);
+      w("highTwistLimit", d.highTwistLimit);
+      w("swing1Limit", d.swing1Limit);
+      w("swing2Limit", d.swing2Limit);
+    });
+  }
 };
 
 class HingeJoint final : public Joint {
@@ -80,6 +122,14 @@ class HingeJoint final : public Joint {
     desc_.minLimit = minDegrees;
     desc_.maxLimit = maxDegrees;
     MarkDirty();
+  }
+  template <class V>
+  void Describe(V& v) {
+    DescribeJoint(v, [](V& w, JointDesc& d) {
+      w("useLimits", d.useLimits);
+      w("minLimit", d.minLimit);
+      w("maxLimit", d.maxLimit);
+    });
   }
 };
 

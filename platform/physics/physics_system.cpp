@@ -192,7 +192,7 @@ void PhysicsSystem::BuildJoint(Joint& j) {
   if (!j.dirty_) return;
   Rigidbody* own = j.gameObject().GetComponent<Rigidbody>();
   Rigidbody* other = j.connected_.get();
-  bool ready = own && own->id_ && (!j.hasConnected_ || (other && other->id_));
+  bool ready = own && own->id_ && (!j.hasConnectedBody() || (other && other->id_));
   if (!ready) {
     if (j.id_) world_.DestroyJoint(j.id_);
     j.id_ = {};
@@ -200,7 +200,7 @@ void PhysicsSystem::BuildJoint(Joint& j) {
   }
   JointDesc d = j.desc_;
   d.body = own->id_;
-  d.connectedBody = j.hasConnected_ ? other->id_ : BodyId{};
+  d.connectedBody = j.hasConnectedBody() ? other->id_ : BodyId{};
   if (j.id_ && world_.IsAlive(j.id_)) world_.SetJointDesc(j.id_, d);
   else j.id_ = world_.CreateJoint(d);
   j.dirty_ = false;
@@ -567,7 +567,6 @@ void Rigidbody::WakeUp() {
 Rigidbody* Joint::connectedBody() const { return connected_.get(); }
 void Joint::SetConnectedBody(Rigidbody* body) {
   connected_ = body ? MakeHandle(body) : ComponentHandle<Rigidbody>();
-  hasConnected_ = body != nullptr;
   MarkDirty();
 }
 void Joint::OnEnable() { PhysicsSystem::For(world()).AddJoint(*this); }

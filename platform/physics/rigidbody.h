@@ -15,6 +15,9 @@
 // Settings made while the body is not in the world (object inactive, component disabled) are
 // kept and applied when it enters. Forces on a kinematic body or a body not in the world are
 // ignored. The centre of mass is the object's origin.
+//
+// Content fields: "mass", "isKinematic", "useGravity", "drag", "angularDrag", "constraints" (the
+// kFreeze* bits as an integer), through the setters (a bad mass is refused there, with a warning).
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -60,6 +63,25 @@ class Rigidbody final : public Component {
   void WakeUp();
 
   BodyId id() const { return id_; }
+
+  template <class V>
+  void Describe(V& v) {
+    float m = mass_, d = drag_, ad = angularDrag_;
+    bool k = isKinematic_, g = useGravity_;
+    uint32_t c = constraints_;
+    v("mass", m);
+    v("isKinematic", k);
+    v("useGravity", g);
+    v("drag", d);
+    v("angularDrag", ad);
+    v("constraints", c);
+    if (m != mass_) SetMass(m);
+    if (k != isKinematic_) SetIsKinematic(k);
+    if (g != useGravity_) SetUseGravity(g);
+    if (d != drag_) SetDrag(d);
+    if (ad != angularDrag_) SetAngularDrag(ad);
+    if (c != constraints_) SetConstraints(c);
+  }
 
  protected:
   void OnEnable() override;
