@@ -13,6 +13,7 @@
 #include "enemies/enemy_registration.h"
 #include "framework/core/register_core_types.h"
 #include "level/level_registration.h"
+#include "level/camera/camera_helpers_registration.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -44,6 +45,7 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterLevelComponents,    // level spine: Gameplay, GameplayScene, Level, Field, Ship, Finish, ...
     &RegisterEnemyComponents,    // RedMan, GunRedMan, Boss, Suicideman, Cannon, UFOShip
     &RegisterSquadComponents,    // squad unit, corpse, skins and models, weapons, squad group, joystick
+    &RegisterHomeAndCameraHelpers,  // Home, UIExit, backdrop, shadow publishers, ripple, billboard
 };
 
 template <class T>
