@@ -7,7 +7,6 @@
 #include <glm/vec2.hpp>
 
 #include "enemies/guards/red_man.h"
-#include "framework/audio/sound_manager.h"
 #include "framework/config/config.h"
 #include "framework/screens/scene_manager.h"
 #include "level/camera/camera_controller.h"
@@ -26,6 +25,7 @@
 #include "squad/runes/rune_flags.h"
 #include "squad/units/baby.h"
 #include "squad/units/baby_attack_collider.h"
+#include "squad/units/squad_level_link.h"
 
 namespace Tavik {
 
@@ -240,7 +240,7 @@ void BabyGroup::Crave() {
     mx = glm::max(mx, glm::vec2(p.x, p.z));
   }
   if (!cut) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->DoCuttingSFX();
+  SquadLevelLink::CuttingSfx();
   Field::UpdateNavRegion(mn, mx);
 }
 

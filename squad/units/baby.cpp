@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 
 #include "enemies/boss/boss.h"
-#include "framework/audio/sound_manager.h"
 #include "framework/config/config.h"
 #include "framework/config/experiment_manager.h"
 #include "framework/device/utils.h"
@@ -33,9 +32,7 @@
 namespace Tavik {
 
 namespace {
-void Sfx(const char* key, float volume) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(key, volume);
-}
+void Sfx(const char* key, float volume) { SquadLevelLink::PlaySfx(key, volume); }
 
 engine::Coroutine FirstFrame(Baby* self, std::function<void()> body) {
   co_await engine::NextFrame{};
@@ -338,7 +335,7 @@ void Baby::Die() {
           if (DeadFx* fx = made->GetComponent<DeadFx>()) fx->Play(skin_->Color, transform().position());
       }
   }
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayDeadSFX();
+  SquadLevelLink::DeadSfx();
   OnBlueBabyDead.Raise(*this);
 }
 
@@ -366,8 +363,8 @@ void Baby::OnUpdate() {
     case BabyState::Running:
       if (InWater())
         ChangeState(BabyState::Swim, true);
-      else if (SoundManager* sound = SoundManager::Instance())
-        sound->DoRunSFX();
+      else
+        SquadLevelLink::RunSfx();
       break;
     case BabyState::Attack:
       AttackEnd();
@@ -375,8 +372,7 @@ void Baby::OnUpdate() {
     case BabyState::Swim: {
       if (!InWater()) ChangeState(BabyState::Running, true);
       const glm::vec3 p = transform().position();
-      if (glm::distance(p, lastPostition) > 0.01f)
-        if (SoundManager* sound = SoundManager::Instance()) sound->DoSwimSFX();
+      if (glm::distance(p, lastPostition) > 0.01f) SquadLevelLink::SwimSfx();
       lastPostition = p;
       break;
     }

@@ -1,5 +1,6 @@
 #include "squad/units/squad_level_link.h"
 
+#include "framework/audio/sound_manager.h"
 #include "level/control/gameplay.h"
 #include "level/field/field.h"
 #include "level/field/finish.h"
@@ -71,6 +72,31 @@ bool SquadLevelLink::SquadRunning() {
   if (Overrides().squadRunning) return Overrides().squadRunning();
   BabyGroup* group = BabyGroup::Instance();
   return group && group->IsRunning();
+}
+
+void SquadLevelLink::PlaySfx(const std::string& key, float volume) {
+  if (Overrides().sound) return Overrides().sound(key, volume);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX(key, volume);
+}
+
+void SquadLevelLink::RunSfx() {
+  if (Overrides().sound) return Overrides().sound("run", 1.0f);
+  if (SoundManager* sound = SoundManager::Instance()) sound->DoRunSFX();
+}
+
+void SquadLevelLink::SwimSfx() {
+  if (Overrides().sound) return Overrides().sound("swim", 1.0f);
+  if (SoundManager* sound = SoundManager::Instance()) sound->DoSwimSFX();
+}
+
+void SquadLevelLink::DeadSfx() {
+  if (Overrides().sound) return Overrides().sound("dead", 1.0f);
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayDeadSFX();
+}
+
+void SquadLevelLink::CuttingSfx() {
+  if (Overrides().sound) return Overrides().sound("cutting", 1.0f);
+  if (SoundManager* sound = SoundManager::Instance()) sound->DoCuttingSFX();
 }
 
 }  // namespace Tavik

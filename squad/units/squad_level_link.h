@@ -11,6 +11,7 @@
 // Main thread only.
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -31,6 +32,8 @@ struct SquadLevelLink {
     std::function<void(int)> earnCoin;
     std::function<engine::Transform*()> gameplayTransform;
     std::function<bool()> squadRunning;
+    // Every sound the squad plays: an effect key, or "run", "swim", "dead", "cutting".
+    std::function<void(const std::string&, float)> sound;
   };
   static Hooks& Overrides();
   static void ResetOverrides();
@@ -44,6 +47,13 @@ struct SquadLevelLink {
   static engine::Transform* GameplayTransform();
   // BabyGroup::IsRunning of the scene's squad (false without one).
   static bool SquadRunning();
+
+  // Sounds through SoundManager (or the sound override).
+  static void PlaySfx(const std::string& key, float volume);
+  static void RunSfx();
+  static void SwimSfx();
+  static void DeadSfx();
+  static void CuttingSfx();
 };
 
 }  // namespace Tavik
