@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "level/control/gameplay.h"
 #include "level/effects/fx_controller.h"
 #include "level/field/base_carve.h"
 #include "level/field/carve.h"
@@ -19,6 +21,29 @@ namespace Tavik {
 
 bool GrassField::noGrass = false;
 bool GrassField::grassDisplayUpdated = true;
+
+template <class T>
+GrassField::SceneRef<T>& GrassField::SceneRef<T>::operator=(T* p) {
+  ptr_ = p;
+  if (!p) {
+    owner_.Reset();
+  } else if constexpr (std::is_same_v<T, engine::GameObject>) {
+    owner_ = engine::ObjectHandle(p, p->handleId());
+  } else {
+    engine::GameObject& o = p->gameObject();
+    owner_ = engine::ObjectHandle(&o, o.handleId());
+  }
+  return *this;
+}
+
+template <class T>
+T* GrassField::SceneRef<T>::get() const {
+  return ptr_ && owner_.get() ? ptr_ : nullptr;
+}
+
+template class GrassField::SceneRef<engine::NavMeshSurface>;
+template class GrassField::SceneRef<engine::Transform>;
+template class GrassField::SceneRef<engine::GameObject>;
 
 GrassField::NavContext& GrassField::Nav() {
   static NavContext context;
@@ -43,7 +68,11 @@ bool GrassField::BakeGrass(const BakeSettings& settings) {
   }
   length_ = std::max(1, settings.length);
   WalkableSetup walkable;
-  walkable.inactiveHolder = settings.inactiveWalkable ? settings.inactiveWalkable : Nav().inactiveWalkable;
+  walkable.inactiveHolder = settings.inactiveWalkable ? settings.inactiveWalkable : Nav().inactiveWalkable.get();
+  if (!walkable.inactiveHolder)
+    if (Gameplay* gp = Gameplay::Instance()) walkable.inactiveHolder = gp->InactiveWalkable();
+  if (!walkable.inactiveHolder)
+    engine::Log::Warning("GrassField.BakeGrass: no inactive walkable holder; cut ground will not be walkable");
   walkable.layer = settings.walkableLayer;
   engine::GameObject& parent = *settings.parent;
   for (int i = 0; i < length_; ++i) {
@@ -160,7 +189,7 @@ engine::NavBounds GrassField::CollectBounds(const engine::NavBounds& region, flo
 
 void GrassField::UpdateNavRegion(glm::vec2 min, glm::vec2 max) {
   NavContext& nav = Nav();
-  engine::NavMeshSurface* surface = nav.surface;
+  engine::NavMeshSurface* surface = nav.surface.get();
   float t = nav.tileSize;
   float border = 0.0f;
   if (surface) {
@@ -171,7 +200,7 @@ void GrassField::UpdateNavRegion(glm::vec2 min, glm::vec2 max) {
   const engine::NavBounds region = RegionBounds(min, max, t);
   GrassField* field = nav.field;
   if (field && !noGrass) field->CollectWalkable(CollectBounds(region, t, border));
-  if (surface && !region.Empty()) surface->UpdateNavMeshRegion(nav.modifiers, region, nav.optimizingNav);
+  if (surface && !region.Empty()) surface->UpdateNavMeshRegion(nav.modifiers, region, nav.optimizingNav.get());
   grassDisplayUpdated = false;
   if (field) field->CleanUpWalkable();
 }
@@ -193,7 +222,7 @@ bool GrassField::BuildNavMeshNow() {
 }
 
 void GrassField::CancelNavRebuilds() {
-  engine::NavMeshSurface* surface = Nav().surface;
+  engine::NavMeshSurface* surface = Nav().surface.get();
   if (!surface || !surface->navSurface()) return;
   surface->navSurface()->CancelQueued();
   surface->navSurface()->WaitForBuilds();
@@ -201,12 +230,12 @@ void GrassField::CancelNavRebuilds() {
 
 void GrassField::CollectWalkable(const engine::NavBounds& bounds) {
   if (noGrass || !Nav().activeWalkable) return;
-  for (auto& block : blocks_) block->CollectWalkable(bounds, *Nav().activeWalkable);
+  for (auto& block : blocks_) block->CollectWalkable(bounds, *Nav().activeWalkable.get());
 }
 
 void GrassField::CleanUpWalkable() {
-  engine::Transform* active = Nav().activeWalkable;
-  engine::Transform* inactive = Nav().inactiveWalkable;
+  engine::Transform* active = Nav().activeWalkable.get();
+  engine::Transform* inactive = Nav().inactiveWalkable.get();
   if (!active || !inactive) return;
   for (size_t i = active->childCount(); i-- > 0;) active->GetChild(i)->SetParent(inactive, false);
 }

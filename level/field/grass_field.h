@@ -37,6 +37,7 @@
 
 #include "level/field/grass_block.h"
 #include "level/field/grass_skin.h"
+#include "platform/core/handle.h"
 #include "platform/nav/nav_types.h"
 
 namespace engine {
@@ -67,12 +68,28 @@ class GrassField {
   static bool noGrass;              // a level without grass: nothing is built, cut or drawn
   static bool grassDisplayUpdated;  // false while a redraw is pending; true at start-up
 
+  // A pointer into the gameplay scene that reads as null once its object is destroyed (the
+  // scene may go before the context is cleared). Assign and read it like a raw pointer.
+  template <class T>
+  class SceneRef {
+   public:
+    SceneRef(T* p = nullptr) { *this = p; }  // NOLINT: converts from a raw pointer
+    SceneRef& operator=(T* p);
+    T* get() const;
+    operator T*() const { return get(); }  // NOLINT
+    T* operator->() const { return get(); }
+
+   private:
+    T* ptr_ = nullptr;
+    engine::ObjectHandle owner_;
+  };
+
   // The gameplay scene's navigation context (set by Field.Init / Gameplay).
   struct NavContext {
-    engine::NavMeshSurface* surface = nullptr;
-    engine::Transform* activeWalkable = nullptr;    // under optimizingNav
-    engine::Transform* inactiveWalkable = nullptr;  // outside it
-    engine::GameObject* optimizingNav = nullptr;    // root of partial rebuilds
+    SceneRef<engine::NavMeshSurface> surface;
+    SceneRef<engine::Transform> activeWalkable;    // under optimizingNav
+    SceneRef<engine::Transform> inactiveWalkable;  // outside it
+    SceneRef<engine::GameObject> optimizingNav;    // root of partial rebuilds
     std::vector<engine::NavMeshModifier*> modifiers;
     float tileSize = 0.0f;  // world size of a tile; 0: taken from the surface
     GrassField* field = nullptr;  // the current level's grass

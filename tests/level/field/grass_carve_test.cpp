@@ -175,14 +175,18 @@ void CheckInvariants(const GrassBlock& b, bool ancestorFinished) {
       vertices += c->VertexCount();
       indices += c->IndexCount();
       allFinished = allFinished && c->Finished();
-      if (c->RendererOutdated()) EXPECT_TRUE(b.RendererOutdated()) << "outdated flags reach the root";
+      if (c->RendererOutdated()) {
+        EXPECT_TRUE(b.RendererOutdated()) << "outdated flags reach the root";
+      }
       CheckInvariants(*c, ancestorFinished || b.Finished());
     }
     EXPECT_EQ(b.Finished(), allFinished);
   }
   EXPECT_EQ(b.VertexCount(), vertices);
   EXPECT_EQ(b.IndexCount(), indices);
-  if (b.Finished()) EXPECT_TRUE(b.Broken());
+  if (b.Finished()) {
+    EXPECT_TRUE(b.Broken());
+  }
 }
 
 void ClearOutdated(GrassBlock& b) {
