@@ -31,6 +31,10 @@ namespace engine::ui {
 class EventSystem : public Component {
  public:
   float dragThreshold = 10;  // pixels
+  template <class V>
+  void Describe(V& v) {
+    v("dragThreshold", dragThreshold);  // content: {"type": "EventSystem", "dragThreshold": 10}
+  }
 
   static EventSystem* current();
   // The topmost raycast-target graphic under a screen point (y down), or nullptr.

@@ -23,6 +23,7 @@
 //   - richText: "<color=#rrggbb>" or "<color=#rrggbbaa>" ... "</color>" (nestable) tint the glyphs;
 //     anything else that looks like a tag is shown as written.
 //   - A character the font lacks shows the font's missing-glyph box.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,6 +39,10 @@ namespace engine::ui {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                         LowerLeft, LowerCenter, LowerRight };
+constexpr std::array<const char*, 9> EnumNames(TextAnchor) {
+  return {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+          "LowerLeft", "LowerCenter", "LowerRight"};
+}
 
 struct GlyphInfo {
   bool valid = false;

@@ -597,7 +597,10 @@ void Selectable::UpdateTint() {
   }
 }
 
-void Selectable::OnCreate() { UpdateTint(); }
+void Selectable::OnCreate() {
+  TakeContentRef(targetGraphic, targetGraphicRef_);
+  UpdateTint();
+}
 void Selectable::OnDisable() {
   pressed_ = false;
   if (Graphic* g = Target()) g->tint = colors.disabledColor;

@@ -36,6 +36,26 @@
 // non-interactable; blocksRaycasts=false makes the graphics under it transparent to the pointer.
 // Inactive objects and disabled graphics are neither drawn nor hit. RectMask2D clips drawing and
 // hits of its descendants to its rect.
+//
+// Content (ui_content.h registers the types; enums by name, colours "#RRGGBB(AA)", references
+// by object path in the same file, actions as action lists):
+//   RectTransform  anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition
+//   Canvas         renderMode, sortOrder, scaleWithScreenSize, referenceResolution,
+//                  matchWidthOrHeight, constantScaleFactor
+//   CanvasGroup    alpha, interactable, blocksRaycasts, ignoreParentGroups;   RectMask2D: none
+//   Image          sprite (an icon name for SpriteLibrary), color, raycastTarget, imageType,
+//                  preserveAspect, fillMethod, fillOrigin, fillClockwise, fillAmount
+//   Text           text, fontSize, color, raycastTarget, alignment, wrap, verticalOverflow,
+//                  bestFit, bestFitMin, bestFitMax, supportRichText, lineSpacing
+//   Selectables    interactable, colors {normalColor, pressedColor, disabledColor}, targetGraphic;
+//                  Button onClick; Toggle isOn, graphic, onValueChanged; Slider minValue,
+//                  maxValue, wholeNumbers, value, fillRect, handleRect, onValueChanged
+//   ScrollRect     content, viewport, horizontal, vertical, clamped, onValueChanged
+// Setters run only for changed values (so saving touches nothing) and never notify: content
+// actions are bound after the values are set. References read from content replace the code
+// pointers when the component is created.
+#include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -145,6 +165,25 @@ class RectTransform : public Component {
 
  private:
   friend class Canvas;
+
+ public:
+  template <class V>
+  void Describe(V& v) {
+    glm::vec2 amin = anchorMin_, amax = anchorMax_, p = pivot_, size = sizeDelta_, pos = anchoredPosition();
+    const glm::vec2 posBefore = pos;
+    v("anchorMin", amin);
+    v("anchorMax", amax);
+    v("pivot", p);
+    v("sizeDelta", size);
+    v("anchoredPosition", pos);
+    if (amin != anchorMin_) SetAnchorMin(amin);
+    if (amax != anchorMax_) SetAnchorMax(amax);
+    if (p != pivot_) SetPivot(p);
+    if (size != sizeDelta_) SetSizeDelta(size);
+    if (pos != posBefore) SetAnchoredPosition(pos);
+  }
+
+ private:
   glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f}, sizeDelta_{100.0f};
   mutable glm::vec2 anchoredPosition_{0.0f};
   mutable glm::vec3 written_{0.0f};
@@ -157,6 +196,7 @@ glm::vec2 ScreenToCanvasWorld(const Canvas* canvas, glm::vec2 screen);
 glm::vec2 WorldToScreenPoint(const Canvas* canvas, glm::vec3 world);  // same as CanvasWorldToScreen
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+constexpr std::array<const char*, 3> EnumNames(RenderMode) { return {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"}; }
 
 // What a canvas draws, in screen pixels (y down), in order. The canvas's drawer replays it into
 // Renderer2D; tests read it directly.
@@ -206,6 +246,16 @@ class Canvas : public Component {
 
   static std::vector<Canvas*> RootCanvases(World& world);  // in draw order
 
+  template <class V>
+  void Describe(V& v) {
+    v("renderMode", renderMode);
+    v("sortOrder", sortOrder);
+    v("scaleWithScreenSize", scaleWithScreenSize);
+    v("referenceResolution", referenceResolution);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("constantScaleFactor", constantScaleFactor);
+  }
+
  protected:
   void OnCreate() override;
   void OnEnable() override;
@@ -224,6 +274,13 @@ class CanvasGroup : public Component {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
+  template <class V>
+  void Describe(V& v) {
+    v("alpha", alpha);
+    v("interactable", interactable);
+    v("blocksRaycasts", blocksRaycasts);
+    v("ignoreParentGroups", ignoreParentGroups);
+  }
 };
 
 class RectMask2D : public Component {};
@@ -248,10 +305,19 @@ class Graphic : public Component {
   virtual void Draw(DrawList& out, const Rect& clipScreen) const {}
   // A raycast target that the pointer at this point hits (activity, groups and masks included).
   bool Raycast(glm::vec2 screenPoint) const;
+
+ protected:
+  template <class V>
+  void DescribeGraphic(V& v) {
+    v("color", color);
+    v("raycastTarget", raycastTarget);
+  }
 };
 
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
+constexpr std::array<const char*, 3> EnumNames(ImageType) { return {"Simple", "Sliced", "Filled"}; }
+constexpr std::array<const char*, 3> EnumNames(FillMethod) { return {"Horizontal", "Vertical", "Radial360"}; }
 // Horizontal: Left 0 / Right 1. Vertical: Bottom 0 / Top 1. Radial360: Bottom 0, Right 1, Top 2, Left 3.
 class Image : public Graphic {
  public:
@@ -267,6 +333,25 @@ class Image : public Graphic {
   void SetFillAmount(float v);  // clamped to [0, 1]; NaN reads as 0
   void Draw(DrawList& out, const Rect& clipScreen) const override;
   void SetNativeSize();
+
+  // The sprite is saved and read as its icon name; an unknown icon logs an error (SpriteLibrary)
+  // and leaves the image without a sprite (drawn as a plain colour quad).
+  template <class V>
+  void Describe(V& v) {
+    std::string name = sprite_ ? sprite_->name : std::string();
+    const std::string nameBefore = name;
+    float fill = fillAmount_;
+    v("sprite", name);
+    DescribeGraphic(v);
+    v("imageType", type);  // "type" names the component in content
+    v("preserveAspect", preserveAspect);
+    v("fillMethod", fillMethod);
+    v("fillOrigin", fillOrigin);
+    v("fillClockwise", fillClockwise);
+    v("fillAmount", fill);
+    if (name != nameBefore) SetSprite(name.empty() ? nullptr : SpriteLibrary::Get(name));
+    if (fill != fillAmount_) SetFillAmount(fill);
+  }
 
  private:
   std::shared_ptr<Sprite> sprite_;
@@ -294,6 +379,21 @@ class Text : public Graphic {
   float preferredWidth() const;
   float preferredHeight() const;
   void Draw(DrawList& out, const Rect& clipScreen) const override;
+
+  template <class V>
+  void Describe(V& v) {
+    v("text", text);
+    v("fontSize", fontSize);
+    DescribeGraphic(v);
+    v("alignment", alignment);
+    v("wrap", horizontalWrap);
+    v("verticalOverflow", verticalOverflow);
+    v("bestFit", bestFit);
+    v("bestFitMin", bestFitMin);
+    v("bestFitMax", bestFitMax);
+    v("supportRichText", supportRichText);
+    v("lineSpacing", lineSpacing);
+  }
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -324,6 +424,12 @@ struct ColorBlock {
   glm::vec4 normalColor{1.0f};
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  template <class V>
+  void Describe(V& v) {
+    v("normalColor", normalColor);
+    v("pressedColor", pressedColor);
+    v("disabledColor", disabledColor);
+  }
 };
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
@@ -341,7 +447,31 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   // Applies the tint for the current state to the target graphic.
   void UpdateTint();
 
+  template <class V>
+  void Describe(V& v) {
+    DescribeSelectable(v);
+  }
+
  protected:
+  template <class V>
+  void DescribeSelectable(V& v) {
+    bool on = interactable_;
+    v("interactable", on);
+    v("colors", colors);
+    ContentRef(v, "targetGraphic", targetGraphic, targetGraphicRef_);
+    if (on != interactable_) SetInteractable(on);
+  }
+  // A reference field kept in a handle (content resolves it once the whole file exists) and
+  // copied into the code pointer when the component is created.
+  template <class V, class T>
+  static void ContentRef(V& v, const char* name, T* current, ComponentHandle<T>& ioRef) {
+    if (current && ioRef.get() != current) ioRef = MakeHandle(current);
+    v(name, ioRef);
+  }
+  template <class T>
+  static void TakeContentRef(T*& ioPointer, const ComponentHandle<T>& ref) {
+    if (T* p = ref.get()) ioPointer = p;
+  }
   void OnCreate() override;
   void OnUpdate() override { UpdateTint(); }
   void OnDisable() override;
@@ -350,6 +480,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
  private:
   bool interactable_ = true;
   bool pressed_ = false;
+  ComponentHandle<Graphic> targetGraphicRef_;
 };
 
 class Button : public Selectable, public IPointerClickHandler {
@@ -358,6 +489,11 @@ class Button : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& e) override;
   // What a click does, without a pointer (keyboard, tests).
   void Press();
+  template <class V>
+  void Describe(V& v) {
+    DescribeSelectable(v);
+    v("onClick", onClick.persistent);
+  }
 };
 
 class Toggle : public Selectable, public IPointerClickHandler {
@@ -368,10 +504,27 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void SetIsOn(bool v);
   void SetIsOnWithoutNotify(bool v);
   void OnPointerClick(PointerEventData& e) override;
+  template <class V>
+  void Describe(V& v) {
+    DescribeSelectable(v);
+    bool on = isOn_;
+    v("isOn", on);
+    ContentRef(v, "graphic", graphic, graphicRef_);
+    if (on != isOn_) SetIsOnWithoutNotify(on);
+    v("onValueChanged", onValueChanged.persistent);
+  }
+
+ protected:
+  void OnCreate() override {
+    TakeContentRef(graphic, graphicRef_);
+    Selectable::OnCreate();
+    Show();
+  }
 
  private:
   void Show();
   bool isOn_ = true;
+  ComponentHandle<Graphic> graphicRef_;
 };
 
 class Slider : public Selectable, public IDragHandler, public IBeginDragHandler {
@@ -395,8 +548,37 @@ class Slider : public Selectable, public IDragHandler, public IBeginDragHandler 
   void OnPointerDown(PointerEventData& e) override;
   void OnBeginDrag(PointerEventData& e) override {}
   void OnDrag(PointerEventData& e) override;
+  template <class V>
+  void Describe(V& v) {
+    DescribeSelectable(v);
+    float lo = min_, hi = max_, value = value_;
+    bool whole = whole_;
+    v("minValue", lo);
+    v("maxValue", hi);
+    v("wholeNumbers", whole);
+    v("value", value);
+    ContentRef(v, "fillRect", fillRect, fillRectRef_);
+    ContentRef(v, "handleRect", handleRect, handleRectRef_);
+    if (lo != min_ || hi != max_ || whole != whole_ || value != value_) {
+      // Range first, without notifying, then the value clamped to it.
+      if (std::isfinite(lo)) min_ = lo;
+      if (std::isfinite(hi)) max_ = hi;
+      whole_ = whole;
+      SetValueWithoutNotify(value);
+    }
+    v("onValueChanged", onValueChanged.persistent);
+  }
+
+ protected:
+  void OnCreate() override {
+    TakeContentRef(fillRect, fillRectRef_);
+    TakeContentRef(handleRect, handleRectRef_);
+    Selectable::OnCreate();
+    UpdateVisuals();
+  }
 
  private:
+  ComponentHandle<RectTransform> fillRectRef_, handleRectRef_;
   void Set(float v, bool notify);
   void UpdateVisuals();
   void SetFromPointer(glm::vec2 screen);
@@ -453,8 +635,29 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
+  template <class V>
+  void Describe(V& v) {
+    ContentRef(v, "content", content, contentRef_);
+    ContentRef(v, "viewport", viewport, viewportRef_);
+    v("horizontal", horizontal);
+    v("vertical", vertical);
+    v("clamped", clamped);
+    v("onValueChanged", onValueChanged.persistent);
+  }
+
+ protected:
+  void OnCreate() override {
+    if (RectTransform* p = contentRef_.get()) content = p;
+    if (RectTransform* p = viewportRef_.get()) viewport = p;
+  }
 
  private:
+  template <class V, class T>
+  static void ContentRef(V& v, const char* name, T* current, ComponentHandle<T>& ioRef) {
+    if (current && ioRef.get() != current) ioRef = MakeHandle(current);
+    v(name, ioRef);
+  }
+  ComponentHandle<RectTransform> contentRef_, viewportRef_;
   RectTransform* View() const;
   glm::vec2 Range() const;  // how far the content can move per axis (>= 0)
   glm::vec2 dragStartContent_{0.0f};
