@@ -20,13 +20,24 @@
 // Disabling the source or deactivating its object stops it (and its one-shots).
 // An output (OpenAL, engine_audio_al) mirrors the state through AudioOutput; without one
 // (headless, tests) nothing is heard and everything else behaves the same.
+//
+// Content (audio_content.h registers the type):
+//   {"type": "AudioSource", "clip": "Sound/bgm01", "volume": 0.3, "loop": true, "playOnAwake": true,
+//    "pitch": 1, "mute": false, "spatialBlend": 0}
+// "clip" is a sound resource path, loaded once per path and shared while in use; a clip that does
+// not load logs an error naming the object and leaves the source without a clip (it plays
+// nothing).
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/world_system.h"
 
 namespace engine {
@@ -58,6 +69,36 @@ class AudioSource : public Component {
   bool mute = false;
   bool playOnAwake = true;
   float spatialBlend = 0.0f;  // kept as data: the game's sounds are 2D
+  // The resource path `clip` was loaded from by content ("" when set in code).
+  std::string clipResource;
+
+  template <class V>
+  void Describe(V& v) {
+    std::string path = clipResource;
+    v("clip", path);
+    v("volume", volume);
+    v("pitch", pitch);
+    v("loop", loop);
+    v("mute", mute);
+    v("playOnAwake", playOnAwake);
+    v("spatialBlend", spatialBlend);
+    if (path != clipResource) {
+      clipResource = path;
+      std::string error;
+      clip = path.empty() ? nullptr : LoadSharedClip(path, &error);
+      if (!path.empty() && !clip)
+        Log::Error("AudioSource on '" + gameObject().path() + "': clip '" + path + "': " + error);
+    }
+  }
+  // AudioClip::LoadResource, shared: one clip per resource path while anything holds it.
+  static std::shared_ptr<AudioClip> LoadSharedClip(const std::string& path, std::string* outError) {
+    static std::map<std::string, std::weak_ptr<AudioClip>> cache;
+    if (auto it = cache.find(path); it != cache.end())
+      if (auto c = it->second.lock()) return c;
+    auto c = AudioClip::LoadResource(path, outError);
+    if (c) cache[path] = c;
+    return c;
+  }
 
   void Play();
   void PlayDelayed(float delaySeconds);
