@@ -103,6 +103,10 @@ class LevelFixture : public ::testing::Test {
     Tavik::Gameplay::IsBonus = false;
     Tavik::Gameplay::ReplayClicked = false;
     Tavik::LevelHooks::Reset();
+    // The field's statics belong to the last level made; leave them as a fresh run has them.
+    Tavik::GrassField::noGrass = false;
+    Tavik::GrassField::grassDisplayUpdated = true;
+    Tavik::GrassField::Nav() = {};
   }
 
   void WriteList(const std::string& csv) {
