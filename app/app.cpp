@@ -13,6 +13,7 @@
 #include "enemies/enemy_registration.h"
 #include "framework/core/register_core_types.h"
 #include "level/level_registration.h"
+#include "level/field/grass_registration.h"
 #include "level/camera/camera_helpers_registration.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
@@ -43,6 +44,7 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterShopTypes,          // ShopData, ShopManager; the profile's shop link
     &RegisterStartupComponents,  // GameManager, AssetManager, StringList; the profile's event link
     &RegisterLevelComponents,    // level spine: Gameplay, GameplayScene, Level, Field, Ship, Finish, ...
+    &Tavik::RegisterGrassComponents,  // grass skin and noise, grass renderer, cutting shapes, effects
     &RegisterEnemyComponents,    // RedMan, GunRedMan, Boss, Suicideman, Cannon, UFOShip
     &RegisterSquadComponents,    // squad unit, corpse, skins and models, weapons, squad group, joystick
     &RegisterHomeAndCameraHelpers,  // Home, UIExit, backdrop, shadow publishers, ripple, billboard

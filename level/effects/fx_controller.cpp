@@ -155,17 +155,12 @@ engine::GameObject* FxController::ShowGemBonusText(const glm::vec3& position, in
   engine::Transform& t = copy->transform();
   const glm::vec3 own = t.localScale();
   t.SetLocalScale(glm::vec3(1.0f));
-  engine::ObjectHandle h(copy, copy->handleId());
-  engine::TweenSequence s = engine::tween::NewSequence();
-  s.Append(engine::tween::Scale(t, own, 0.3f))
-      .Append(engine::tween::MoveY(t, position.y + 1.0f, 3.0f))
-      .AppendInterval(0.4f)
-      .Append(engine::tween::Scale(t, 0.0f, 0.3f))
-      .AppendCallback([h] {
-        // Shrunk to nothing: remove it instead of leaving it in the scene.
-        if (engine::GameObject* o = h.get()) engine::Destroy(o);
-      });
-  s.SetLink([h] { return h.get() != nullptr; });
+  // Jump to scale 1, back to the template's scale over 0.3 s, rise 1 over 3 s, wait 0.4 s,
+  // shrink to 0 over 0.3 s; then the copy is removed instead of staying in the scene.
+  engine::tween::Scale(t, own, 0.3f);
+  engine::tween::MoveY(t, position.y + 1.0f, 3.0f).SetDelay(0.3f);
+  engine::tween::Scale(t, 0.0f, 0.3f).SetDelay(3.7f);
+  engine::tween::DelayedCall(*copy, 4.0f, [copy] { engine::Destroy(copy); });
   return copy;
 }
 

@@ -1,0 +1,244 @@
+// The effects service and the small behaviours: clippings gating, one-shot copies and their
+// removal, fades.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "level/effects/fade_loop.h"
+#include "level/effects/fx_controller.h"
+#include "level/effects/small_behaviours.h"
+#include "level/field/grass_registration.h"
+#include "platform/core/game_object.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
+#include "platform/render/material.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderers.h"
+#include "platform/render/text_mesh.h"
+
+namespace {
+
+class FxTest : public ::testing::Test {
+ protected:
+  engine::World world;
+  FxController* fx = nullptr;
+  engine::ParticleSystem* grassFx = nullptr;
+  engine::ParticleSystem* childFx = nullptr;
+  engine::ParticleSystem* grassFxNew = nullptr;
+  engine::ParticleSystem* childFxNew = nullptr;
+  engine::Random rng{42};
+
+  engine::ParticleSystem* System(const char* name) {
+    engine::GameObject* o = world.CreateObject(name);
+    auto& ps = o->AddComponent<engine::ParticleSystem>();
+    ps.main.playOnAwake = false;
+    ps.main.startLifetime = 100.0f;
+    ps.emission.rateOverTime = 0.0f;
+    return &ps;
+  }
+  void SetUp() override {
+    grassFx = System("GrassFx");
+    childFx = System("ChildGrassFx");
+    grassFxNew = System("GrassFxNew");
+    childFxNew = System("ChildGrassFxNew");
+    engine::GameObject* o = world.CreateObject("Fx");
+    o->SetActive(false);
+    fx = &o->AddComponent<FxController>();
+    fx->grassFx = grassFx;
+    fx->childGrassFx = childFx;
+    fx->grassFxNew = grassFxNew;
+    fx->childGrassFxNew = childFxNew;
+    fx->random = &rng;
+    o->SetActive(true);
+  }
+  void StepFor(double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60.0) world.Step();
+  }
+};
+
+TEST_F(FxTest, NoClippingsInTheFirstFifthOfASecondOfRealTime) {
+  EXPECT_EQ(FxController::Instance(), fx);
+  world.time().SetTimeScale(0.0f);  // real time counts, not game time
+  for (int k = 0; k < 10; ++k) {
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(fx->ShowGrassFx({1, 0, 1}));
+    world.Step();  // 10 frames of 1/60 s: 0.167 s
+  }
+  EXPECT_FALSE(fx->ready());
+  EXPECT_EQ(grassFxNew->particleCount(), 0);
+  StepFor(0.1);
+  EXPECT_TRUE(fx->ready()) << "ready after 0.2 s of real time even at time scale 0";
+}
+
+TEST_F(FxTest, OneCallInFiveShowsClippingsWithTheSeededGenerator) {
+  StepFor(0.25);
+  ASSERT_TRUE(fx->ready());
+  engine::Random replay(42);
+  int shown = 0, expected = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const bool want = replay.value() < 0.2f;
+    const bool got = fx->ShowGrassFx({0.5f, 0, float(i) * 0.01f});
+    EXPECT_EQ(got, want) << "call " << i;
+    shown += got;
+    expected += want;
+  }
+  EXPECT_EQ(shown, expected);
+  EXPECT_NEAR(double(shown) / 2000.0, 0.2, 0.03);
+  // The newer look: the system is moved to the cut and both emit 2 per call.
+  EXPECT_EQ(grassFxNew->particleCount(), 2 * shown);
+  EXPECT_EQ(childFxNew->particleCount(), 2 * shown);
+  EXPECT_EQ(grassFx->particleCount(), 0);
+  // Without the older pair nothing shows, whichever look is in use.
+  fx->childGrassFx = nullptr;
+  for (int i = 0; i < 50; ++i) EXPECT_FALSE(fx->ShowGrassFx({0, 0, 0}));
+}
+
+// One-shot copies from content templates.
+class FxCopies : public FxTest {
+ protected:
+  std::filesystem::path root;
+  engine::Registry registry;
+  std::unique_ptr<engine::Content> content;
+  void SetUp() override {
+    FxTest::SetUp();
+    root = std::filesystem::path(::testing::TempDir()) / "fx_content";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Fx");
+    std::ofstream(root / "Fx/IceBreak.json") << R"({"kind": "template", "root": {"name": "IceBreak"}})";
+    std::ofstream(root / "Fx/Gem.json")
+        << R"({"kind": "template", "root": {"name": "Gem", "transform": {"scale": [0.5, 0.5, 0.5]},
+              "children": [{"name": "Label", "components": [{"type": "TextMesh"}]}]}})";
+    std::ofstream(root / "Fx/baby5.json") << R"({"kind": "template", "root": {"name": "baby5"}})";
+    registry.AddComponent<engine::TextMesh>("TextMesh");
+    Tavik::RegisterGrassComponents(registry);
+    content = std::make_unique<engine::Content>(root, registry);
+    fx->iceBreakFxTemplate = {"Fx/IceBreak"};
+    fx->gem3dBonusTemplate = {"Fx/Gem"};
+  }
+};
+
+TEST_F(FxCopies, IceBreakAndGemTextAreDestroyedNotLeftBehind) {
+  fx->ShowFreezeFx({1, 0, 2});
+  engine::GameObject* ice = fx->lastCopy();
+  ASSERT_NE(ice, nullptr);
+  EXPECT_EQ(ice->parent(), &fx->gameObject());
+  EXPECT_FLOAT_EQ(ice->transform().position().z, 2.0f);
+  engine::ObjectHandle iceHandle = engine::MakeHandle(ice);
+  engine::GameObject* gem = fx->ShowGemBonusText({0, 1, 0}, 25);
+  ASSERT_NE(gem, nullptr);
+  EXPECT_EQ(gem->GetComponentInChildren<engine::TextMesh>(true)->text, "+25");
+  engine::ObjectHandle gemHandle = engine::MakeHandle(gem);
+  StepFor(2.9);
+  EXPECT_TRUE(iceHandle.get());
+  StepFor(0.3);
+  EXPECT_FALSE(iceHandle.get()) << "ice break gone after 3 s";
+  EXPECT_TRUE(gemHandle.get());
+  EXPECT_NEAR(gem->transform().localScale().x, 0.5f, 1e-4f) << "back to the template's scale";
+  StepFor(1.0);
+  EXPECT_FALSE(gemHandle.get()) << "gem text gone once shrunk";
+  fx->iceBreakFxTemplate = {"Fx/Missing"};
+  fx->ShowFreezeFx({0, 0, 0});  // logged, nothing shown
+}
+
+TEST_F(FxCopies, SkinAppearOnlyForColouredUnitsWithATemplate) {
+  fx->skinVfxTemplates = {{"Fx/baby5"}};
+  fx->gameObject().SetActive(false);
+  fx->gameObject().SetActive(true);
+  engine::Destroy(&fx->gameObject());
+  world.Step();
+  // A fresh service so the dictionary is built when created.
+  engine::GameObject* o = world.CreateObject("Fx2");
+  o->SetActive(false);
+  FxController& f = o->AddComponent<FxController>();
+  f.skinVfxTemplates = {{"Fx/baby5"}};
+  o->SetActive(true);
+  f.ShowAppearSkinVFX(true, "baby5", {0, 0, 0});
+  EXPECT_EQ(f.lastCopy(), nullptr) << "white units get none";
+  f.ShowAppearSkinVFX(false, "baby9", {0, 0, 0});
+  EXPECT_EQ(f.lastCopy(), nullptr) << "no template for that skin";
+  f.ShowAppearSkinVFX(false, "baby5", {0, 0, 0});
+  ASSERT_NE(f.lastCopy(), nullptr);
+  engine::ObjectHandle h = engine::MakeHandle(f.lastCopy());
+  StepFor(3.1);
+  EXPECT_FALSE(h.get());
+}
+
+// ---- Fades ---------------------------------------------------------------------------------
+
+engine::MeshRenderer& Painted(engine::World& world, engine::GameObject* parent, glm::vec4 colour) {
+  engine::GameObject* o = world.CreateObject("Painted", parent);
+  auto& r = o->AddComponent<engine::MeshRenderer>();
+  auto m = engine::Material::Create("Unlit");
+  m->color(colour);
+  r.sharedMaterial(m);
+  return r;
+}
+
+TEST(FadeLoopTest, ActionRunsOnceInTheComponentsLife) {
+  engine::World world;
+  engine::GameObject* o = world.CreateObject("Shoes");
+  o->SetActive(false);
+  Painted(world, o, {1, 1, 1, 1});
+  Painted(world, o, {1, 0, 0, 1});
+  FadeLoop& fade = o->AddComponent<FadeLoop>();
+  o->SetActive(true);
+  ASSERT_EQ(fade.renderers.size(), 2u);
+  int first = 0, second = 0;
+  fade.Fade([&] { ++first; });
+  for (int i = 0; i < 120; ++i) world.Step();
+  fade.Fade([&] { ++second; });
+  for (int i = 0; i < 120; ++i) world.Step();
+  EXPECT_EQ(first, 1) << "once, although two renderers completed";
+  EXPECT_EQ(second, 0) << "a later Fade(action) never runs its action";
+  EXPECT_TRUE(fade.callBacked);
+  // Five loops back and forth end at the target alpha.
+  EXPECT_NEAR(fade.renderers[0]->material()->color().a, 0.2f, 1e-4f);
+}
+
+TEST(ColorFadeTest, HideRestoresTheColourSavedWhenCreated) {
+  engine::World world;
+  engine::GameObject* o = world.CreateObject("Boss");
+  o->SetActive(false);
+  engine::MeshRenderer& r = Painted(world, nullptr, {0.2f, 0.4f, 0.6f, 1});
+  r.gameObject().SetParent(o);
+  ColorFade& cf = o->AddComponent<ColorFade>();
+  cf.renderer = &r;
+  o->SetActive(true);
+  r.material()->color({0, 0, 0, 1});  // changed after creation
+  cf.Show();
+  for (int i = 0; i < 5; ++i) world.Step();
+  cf.Hide();
+  const glm::vec4 c = r.material()->color();
+  EXPECT_FLOAT_EQ(c.r, 0.2f);
+  EXPECT_FLOAT_EQ(c.g, 0.4f);
+  EXPECT_FLOAT_EQ(c.b, 0.6f);
+  for (int i = 0; i < 5; ++i) world.Step();
+  EXPECT_FLOAT_EQ(r.material()->color().r, 0.2f) << "the ping-pong was killed";
+}
+
+TEST(SmallBehaviours, TimeDestroyAndItemController) {
+  engine::World world;
+  engine::GameObject* o = world.CreateObject("Shard");
+  o->SetActive(false);
+  o->AddComponent<TimeDestroy>().Duration = 0.5f;
+  o->SetActive(true);
+  engine::ObjectHandle h = engine::MakeHandle(o);
+  for (int i = 0; i < 25; ++i) world.Step();
+  EXPECT_TRUE(h.get());
+  for (int i = 0; i < 10; ++i) world.Step();
+  EXPECT_FALSE(h.get());
+
+  engine::GameObject* holder = world.CreateObject("Items");
+  ItemController& items = holder->AddComponent<ItemController>();
+  engine::GameObject* a = world.CreateObject("Axe", holder);
+  engine::GameObject* b = world.CreateObject("Bow", holder);
+  items.items = {engine::MakeHandle(a), engine::MakeHandle(b)};
+  items.SetItem("Bow");
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_TRUE(b->activeSelf());
+}
+
+}  // namespace
