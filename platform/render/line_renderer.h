@@ -8,6 +8,9 @@
 // Points are world positions when useWorldSpace, else local to the object. Width and colour
 // are interpolated along the line by point index. Fewer than 2 points draw nothing. The default
 // material is "Sprite" (alpha blended, vertex colour).
+// Content: {"type": "LineRenderer", "positions": [[0,0,0], [1,0,0]], "useWorldSpace": false,
+// "loop": false, "startWidth": 0.1, "endWidth": 0.1, "startColor": "#FFFFFF", "endColor": "#FFFFFF00",
+// "sortingOrder": 0}.
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -36,6 +39,20 @@ class LineRenderer : public Renderer {
   // Points in world space.
   std::vector<glm::vec3> WorldPositions() const;
   Bounds worldBounds() const override;
+
+  template <class V>
+  void Describe(V& v) {
+    std::vector<glm::vec3> points = positions_;
+    v("positions", points);
+    v("useWorldSpace", useWorldSpace);
+    v("loop", loop);
+    v("startWidth", startWidth);
+    v("endWidth", endWidth);
+    v("startColor", startColor);
+    v("endColor", endColor);
+    v("sortingOrder", sortingOrder);
+    if (points != positions_) SetPositions(std::move(points));
+  }
 
  private:
   std::vector<glm::vec3> positions_;

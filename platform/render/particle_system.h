@@ -24,6 +24,16 @@
 // leaves them where they were born (a moving emitter leaves a trail).
 // Randomness is per system, seeded by randomSeed (useAutoRandomSeed=false) or by a counter,
 // so runs are repeatable and the game's shared generator is not disturbed.
+//
+// Content: {"type": "ParticleSystem",
+//   "main": {"duration": 1, "loop": false, "startLifetime": {"min": 0.5, "max": 1},
+//            "startSpeed": {"min": 2, "max": 4}, "startColor": {"min": "#FFCC33", "max": "#FFCC33"},
+//            "gravityModifier": 1, "simulationSpace": "World", "maxParticles": 200, ...},
+//   "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 30}]},
+//   "shape": {"shape": "Sphere", "radius": 0.5}, "colorOverLifetime": {...},
+//   "sizeOverLifetime": {...}, "useAutoRandomSeed": false, "randomSeed": 7}
+// Every module field is optional (missing ones keep the defaults below).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -43,6 +53,11 @@ struct MinMax {
   MinMax() = default;
   MinMax(float value) : min(value), max(value) {}  // NOLINT: a constant converts implicitly
   MinMax(float inMin, float inMax) : min(inMin), max(inMax) {}
+  template <class V>
+  void Describe(V& v) {
+    v("min", min);
+    v("max", max);
+  }
 };
 
 struct MinMaxColor {
@@ -51,11 +66,20 @@ struct MinMaxColor {
   MinMaxColor() = default;
   MinMaxColor(const glm::vec4& value) : min(value), max(value) {}  // NOLINT
   MinMaxColor(const glm::vec4& inMin, const glm::vec4& inMax) : min(inMin), max(inMax) {}
+  template <class V>
+  void Describe(V& v) {
+    v("min", min);
+    v("max", max);
+  }
 };
 
 enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 enum class ParticleShape { Point, Sphere, Hemisphere, Cone, Box, Circle };
+constexpr std::array<const char*, 2> EnumNames(ParticleSystemSimulationSpace) { return {"Local", "World"}; }
+constexpr std::array<const char*, 6> EnumNames(ParticleShape) {
+  return {"Point", "Sphere", "Hemisphere", "Cone", "Box", "Circle"};
+}
 
 struct Particle {
   glm::vec3 position{0.0f};  // in the simulation space
@@ -84,17 +108,46 @@ class ParticleSystem : public Component {
     float simulationSpeed = 1.0f;
     bool playOnAwake = true;
     int maxParticles = 1000;
+    template <class V>
+    void Describe(V& v) {
+      v("duration", duration);
+      v("loop", loop);
+      v("startDelay", startDelay);
+      v("startLifetime", startLifetime);
+      v("startSpeed", startSpeed);
+      v("startSize", startSize);
+      v("startRotation", startRotation);
+      v("startColor", startColor);
+      v("gravityModifier", gravityModifier);
+      v("simulationSpace", simulationSpace);
+      v("simulationSpeed", simulationSpeed);
+      v("playOnAwake", playOnAwake);
+      v("maxParticles", maxParticles);
+    }
   };
   struct Burst {
     float time = 0.0f;
     int count = 10;
     int cycles = 1;         // 0: every interval forever
     float interval = 0.01f;
+    template <class V>
+    void Describe(V& v) {
+      v("time", time);
+      v("count", count);
+      v("cycles", cycles);
+      v("interval", interval);
+    }
   };
   struct EmissionModule {
     bool enabled = true;
     float rateOverTime = 10.0f;
     std::vector<Burst> bursts;
+    template <class V>
+    void Describe(V& v) {
+      v("enabled", enabled);
+      v("rateOverTime", rateOverTime);
+      v("bursts", bursts);
+    }
   };
   struct ShapeModule {
     bool enabled = true;
@@ -102,16 +155,36 @@ class ParticleSystem : public Component {
     float angle = 25.0f;    // cone half-angle, degrees
     float radius = 1.0f;
     glm::vec3 boxSize{1.0f};
+    template <class V>
+    void Describe(V& v) {
+      v("enabled", enabled);
+      v("shape", shape);
+      v("angle", angle);
+      v("radius", radius);
+      v("boxSize", boxSize);
+    }
   };
   struct ColorOverLifetimeModule {
     bool enabled = false;
     glm::vec4 start{1.0f};
     glm::vec4 end{1.0f, 1.0f, 1.0f, 0.0f};  // multiplies startColor, blended by age
+    template <class V>
+    void Describe(V& v) {
+      v("enabled", enabled);
+      v("start", start);
+      v("end", end);
+    }
   };
   struct SizeOverLifetimeModule {
     bool enabled = false;
     float start = 1.0f;
     float end = 0.0f;  // multiplies startSize, blended by age
+    template <class V>
+    void Describe(V& v) {
+      v("enabled", enabled);
+      v("start", start);
+      v("end", end);
+    }
   };
 
   ParticleSystem();
@@ -125,6 +198,17 @@ class ParticleSystem : public Component {
   std::shared_ptr<Material> material;  // default: "Particle"
   bool useAutoRandomSeed = true;
   uint32_t randomSeed = 0;
+
+  template <class V>
+  void Describe(V& v) {
+    v("main", main);
+    v("emission", emission);
+    v("shape", shape);
+    v("colorOverLifetime", colorOverLifetime);
+    v("sizeOverLifetime", sizeOverLifetime);
+    v("useAutoRandomSeed", useAutoRandomSeed);
+    v("randomSeed", randomSeed);
+  }
 
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);

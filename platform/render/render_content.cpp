@@ -3,7 +3,10 @@
 #include "platform/data/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderers.h"
+#include "platform/render/text_mesh.h"
 
 namespace engine {
 
@@ -12,6 +15,10 @@ void RegisterRenderComponents(Registry& r) {
   r.AddComponent<Light>("Light");
   r.AddComponent<MeshFilter>("MeshFilter");
   r.AddComponent<MeshRenderer>("MeshRenderer");
+  r.AddComponent<SpriteRenderer>("SpriteRenderer");
+  r.AddComponent<ParticleSystem>("ParticleSystem");
+  r.AddComponent<LineRenderer>("LineRenderer");
+  r.AddComponent<TextMesh>("TextMesh");
 }
 
 }  // namespace engine

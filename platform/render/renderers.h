@@ -15,6 +15,7 @@
 // material()/materials() replace the shared entries by private copies on first use, once; later
 // calls return the same copies. The renderer draws only when enabled and its object is active,
 // and only for cameras whose cullingMask has the object's layer bit.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/sprite.h"
@@ -111,6 +114,10 @@ class MeshRenderer : public Renderer {
   bool contentApplied_ = false;
 };
 
+// Content: {"type": "SpriteRenderer", "sprite": "gem", "color": "#FFFFFF", "flipX": false,
+// "flipY": false, "sortingOrder": 0}. The sprite is a name looked up through the sprite source
+// (the UI registration installs its icon library); an unknown name logs an error and leaves the
+// renderer without a sprite.
 class SpriteRenderer : public Renderer {
  public:
   SpriteRenderer();
@@ -119,6 +126,37 @@ class SpriteRenderer : public Renderer {
   bool flipX = false;
   bool flipY = false;
   Bounds worldBounds() const override;
+
+  // Name -> sprite for content (nullptr when unknown).
+  using SpriteSource = std::function<std::shared_ptr<Sprite>(const std::string& name)>;
+  static void SetSpriteSource(SpriteSource source) { spriteSource_ = std::move(source); }
+  static const SpriteSource& spriteSource() { return spriteSource_; }
+
+  template <class V>
+  void Describe(V& v) {
+    std::string name = sprite ? sprite->name : std::string();
+    const std::string before = name;
+    v("sprite", name);
+    v("color", color);
+    v("flipX", flipX);
+    v("flipY", flipY);
+    v("sortingOrder", sortingOrder);
+    if (name != before) SetSpriteByName(name);
+  }
+  // Looks the name up through the sprite source; logs and clears the sprite when unknown.
+  void SetSpriteByName(const std::string& name) {
+    sprite = nullptr;
+    if (name.empty()) return;
+    if (spriteSource_) sprite = spriteSource_(name);
+    if (!sprite)
+      Log::Error("SpriteRenderer on '" + gameObject().path() + "': unknown sprite '" + name + "'" +
+                 (spriteSource_ ? "" : " (no sprite source installed)"));
+    else if (sprite->name.empty())
+      sprite->name = name;
+  }
+
+ private:
+  inline static SpriteSource spriteSource_;
 };
 
 }  // namespace engine

@@ -1,10 +1,31 @@
 #include "platform/ui/ui_content.h"
 
+#include <map>
+
 #include "platform/data/registry.h"
+#include "platform/render/renderers.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
 
 namespace engine {
+
+namespace {
+
+// A UI icon as a scene sprite (centred pivot), made once per icon.
+std::shared_ptr<Sprite> SceneSpriteFromIcon(const std::string& name) {
+  static std::map<std::string, std::pair<std::weak_ptr<ui::Sprite>, std::shared_ptr<Sprite>>> cache;
+  std::shared_ptr<ui::Sprite> icon = ui::SpriteLibrary::Get(name);
+  if (!icon || !icon->texture) return nullptr;
+  auto& entry = cache[name];
+  if (entry.second && entry.first.lock() == icon) return entry.second;
+  const glm::vec4 b = icon->border;  // left, bottom, right, top -> left, top, right, bottom
+  auto sprite = Sprite::Create(icon->texture, icon->rect, {0.5f, 0.5f}, icon->pixelsPerUnit, {b.x, b.w, b.z, b.y});
+  if (sprite) sprite->name = name;
+  entry = {icon, sprite};
+  return sprite;
+}
+
+}  // namespace
 
 void RegisterUiComponents(Registry& r) {
   using namespace ui;
@@ -20,6 +41,7 @@ void RegisterUiComponents(Registry& r) {
   r.AddComponent<ScrollRect>("ScrollRect");
   r.AddComponent<EventSystem>("EventSystem");
   RegisterUiMethods();
+  SpriteRenderer::SetSpriteSource(&SceneSpriteFromIcon);
 }
 
 }  // namespace engine

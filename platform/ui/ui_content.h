@@ -12,7 +12,8 @@
 //     {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "sizeDelta": [300, 120]},
 //     {"type": "Image", "sprite": "play", "color": "#FFFFFF"},
 //     {"type": "Button", "onClick": [{"target": "", "component": "HomeScreen", "method": "Play"}]}]}
-// Image sprites are icon names looked up through ui::SpriteLibrary (its root is set by the app).
+// Image sprites are icon names looked up through ui::SpriteLibrary (its root is set by the app);
+// the same icons serve SpriteRenderer's "sprite" names in the scene (installed here).
 namespace engine {
 class Registry;
 void RegisterUiComponents(Registry& registry);

@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
+#include "platform/render/renderers.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_content.h"
@@ -33,7 +34,7 @@ class UiContent : public ::testing::Test {
     RegisterUiComponents(registry);
     registry.AddComponent<Counter>("Counter");
     Methods::For<Counter>("Counter").Add("Hit", &Counter::Hit);
-    auto gem = std::make_shared<Sprite>();
+    auto gem = std::make_shared<ui::Sprite>();
     gem->rect = {0, 0, 32, 16};
     SpriteLibrary::Put("gem", gem);
   }
@@ -252,6 +253,26 @@ TEST_F(UiContent, UnknownIconLeavesTheImageWithoutSprite) {
   ASSERT_NE(r, nullptr) << status.Summary();
   EXPECT_EQ(r->FindChild("Part")->GetComponent<Image>()->sprite(), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "nosuchicon"));
+}
+
+// The UI registration lets scene sprites name icons too: one scene sprite per icon, same pixels.
+TEST_F(UiContent, SceneSpritesComeFromTheIconLibrary) {
+  auto icon = std::make_shared<ui::Sprite>();
+  icon->texture = std::make_shared<Texture>(64, 32);
+  icon->rect = {0, 0, 64, 32};
+  icon->border = {1, 2, 3, 4};  // left, bottom, right, top
+  SpriteLibrary::Put("flag", icon);
+  const auto& source = SpriteRenderer::spriteSource();
+  ASSERT_TRUE(source);
+  std::shared_ptr<engine::Sprite> s = source("flag");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s, source("flag")) << "made once per icon";
+  EXPECT_EQ(s->texture(), icon->texture);
+  EXPECT_EQ(s->name, "flag");
+  EXPECT_EQ(s->rect().width, 64.0f);
+  EXPECT_EQ(s->border(), glm::vec4(1, 4, 3, 2)) << "left, top, right, bottom";
+  LogCapture quiet;
+  EXPECT_EQ(source("nosuchicon"), nullptr);
 }
 
 struct BrokenCase {
