@@ -5,6 +5,7 @@
 #include "framework/profile/profile.h"
 #include "framework/screens/scene_manager.h"
 #include "level/control/gameplay.h"
+#include "level/control/home.h"
 #include "level/control/level_hooks.h"
 #include "level/field/ship.h"
 #include "platform/core/game_object.h"
@@ -17,6 +18,12 @@ namespace {
 
 // Switch values read through functions so the ReviveEnabled path is compiled and reachable.
 bool ReviveEnabled() { return Config::ReviveEnabled; }
+
+// The home overlay's show flag (through the hook when one is set, so the overlay sees it).
+void SetHomeShow(bool value) {
+  if (LevelHooks::setHomeShow) LevelHooks::setHomeShow(value);
+  else Home::show = value;
+}
 
 void PlayShip02() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlaySFX("ship02", 1.0f);
@@ -60,10 +67,10 @@ void StarController::FinishWin() {
       if (Gameplay* now = Gameplay::Instance()) now->Win();
     });
   } else {
-    if (LevelHooks::setHomeShow) LevelHooks::setHomeShow(false);
+    SetHomeShow(false);
     if (SceneManager* sm = SceneManager::Instance()) sm->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
     gp->DelayRealtime(3.0f, [] {
-      if (LevelHooks::setHomeShow) LevelHooks::setHomeShow(true);
+      SetHomeShow(true);
       if (Gameplay* now = Gameplay::Instance()) now->Win();
     });
     gp->DelayRealtime(1.0f, [] { PlayShip02(); });
