@@ -9,6 +9,9 @@
 #include "enemies/boss/boss.h"
 #include "level/control/star_controller.h"
 #include "level/control/tap_to_play.h"
+#include "level/control/win_collision.h"
+#include "platform/physics/collider.h"
+#include "squad/group/baby_group.h"
 #include "level/field/ship.h"
 #include "level_fixture.h"
 #include "platform/core/time.h"
@@ -406,6 +409,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, ReplayChapter,
                          [](const ::testing::TestParamInfo<ChapterCase>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
+
+}  // namespace
+}  // namespace level_test
+
+namespace level_test {
+namespace {
+
+TEST_F(GameplayRoad, TheFinishTriggerStartsTheBoardingOnlyForASquadUnit) {
+  engine::GameObject* groupObj = world->CreateObject("BabyGroup");
+  groupObj->AddComponent<Tavik::BabyGroup>();
+  Gameplay& gp = MakeScreen();
+  engine::GameObject* triggerObj = world->CreateObject("WinTrigger");
+  triggerObj->AddComponent<Tavik::WinCollision>();
+  int wins = 0;
+  engine::Subscription sub = Tavik::BabyGroup::OnTriggerWin.Subscribe([&] { ++wins; });
+
+  engine::GameObject* crate = world->CreateObject("Crate");
+  auto& crateBox = crate->AddComponent<engine::BoxCollider>();
+  engine::SendTriggerEnter(*triggerObj, crateBox);
+  EXPECT_EQ(wins, 0);
+
+  Tavik::Baby* unit = gp.Level()->Babies.at(0);
+  auto& unitBox = unit->gameObject().AddComponent<engine::BoxCollider>();
+  engine::SendTriggerEnter(*triggerObj, unitBox);
+  engine::SendTriggerEnter(*triggerObj, unitBox);
+  EXPECT_EQ(wins, 1);  // the squad boards once per attempt
+}
 
 }  // namespace
 }  // namespace level_test
