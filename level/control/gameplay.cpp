@@ -17,6 +17,7 @@
 #include "level/control/gameplay_scene.h"
 #include "level/control/level_hooks.h"
 #include "level/control/star_controller.h"
+#include "level/effects/fx_controller.h"
 #include "level/field/field.h"
 #include "level/field/level.h"
 #include "platform/core/game_object.h"
@@ -237,7 +238,7 @@ bool Gameplay::Init() {
   }
 
   if (Field* field = level->Field()) field->SetGroundColor(level->SideColor());
-  // The grass clippings of the effects service follow the field's grass skin on their own.
+  if (FxController* fx = FxController::Instance()) fx->InitGrassFx();
 
   KeyEarnedAmount = 0;
   CoinEarnedAmount = 0;
