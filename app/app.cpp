@@ -20,8 +20,11 @@
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
+#include "platform/audio/audio_content.h"
 #include "platform/nav/nav_register.h"
+#include "platform/physics/physics_content.h"
 #include "platform/render/render_content.h"
+#include "platform/ui/ui_content.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "framework/core/game_manager.h"
@@ -36,7 +39,10 @@ namespace {
 // Each area's registration function goes here as the areas arrive.
 using RegisterFn = void (*)(engine::Registry&);
 constexpr RegisterFn kRegistrations[] = {
-    &engine::RegisterRenderComponents,  // Camera, Light, MeshFilter, MeshRenderer
+    &engine::RegisterRenderComponents,  // Camera, Light, MeshFilter/Renderer, SpriteRenderer, ParticleSystem, LineRenderer, TextMesh
+    &engine::RegisterPhysicsComponents,  // colliders, Rigidbody, joints, PhysicsLayerSettings, LayerCollisionMatrix
+    &engine::RegisterUiComponents,       // RectTransform, Canvas, Image, Text, Button, Toggle, Slider, ScrollRect, ...
+    &engine::RegisterAudioComponents,    // AudioSource, AudioListener
     &engine::RegisterNavComponents,     // NavMeshSurface, modifiers, links, agents
     &RegisterDemoComponents,
     &RegisterFrameworkCoreTypes,  // screens, shields, popup animations, config records
