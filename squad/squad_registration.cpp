@@ -14,6 +14,7 @@
 #include "squad/group/baby_group.h"
 #include "squad/input/joystick.h"
 #include "squad/skins/character_model.h"
+#include "squad/skins/primitive_shape.h"
 #include "squad/skins/skin_controller.h"
 #include "squad/skins/skin_texture.h"
 #include "squad/skins/skins_fx.h"
@@ -42,6 +43,7 @@ void RegisterSquadComponents(engine::Registry& r) {
   r.AddComponent<DeadBody>("DeadBody");
   r.AddComponent<DeadFx>("DeadFx");
   r.AddComponent<RagdollPart>("RagdollPart");
+  r.AddComponent<PrimitiveShape>("PrimitiveShape");
   r.AddComponent<CharacterModel>("CharacterModel");
   r.AddComponent<SkinMoreItem>("SkinMoreItem");
   r.AddComponent<SkinController>("SkinController");

@@ -82,9 +82,12 @@ void DeadBody::SetTexture(std::shared_ptr<engine::TextureBase> texture) {
   engine::Renderer* r = renderer.get();
   if (!r) return;
   const auto& materials = r->materials();
-  if (materials.size() < 2 || !materials[1]) return;
-  materials[1]->mainTexture(std::move(texture));
-  materials[1]->color(glm::vec4(1.0f));
+  // The character's texture sits on the second material; a one-material corpse takes it on its
+  // only one.
+  const size_t slot = materials.size() >= 2 ? 1 : 0;
+  if (materials.empty() || !materials[slot]) return;
+  materials[slot]->mainTexture(std::move(texture));
+  materials[slot]->color(glm::vec4(1.0f));
 }
 
 void DeadBody::WhiteEffect() {

@@ -93,6 +93,8 @@ class SquadWorld : public ::testing::Test {
     return false;
   }
 
+  engine::Registry& registry() { return registry_; }
+
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Content> content;
   engine::ObjectHandle gameplayRoot;
