@@ -17,6 +17,8 @@
 #include "platform/tween/tween_shortcuts.h"
 #include "squad/skins/skin_data.h"
 #include "squad/units/baby.h"
+#include "squad/group/baby_group.h"
+#include "level/field/grass_unit.h"
 
 FxController* FxController::instance_ = nullptr;
 
@@ -61,7 +63,15 @@ engine::GameObject* FxController::Spawn(const engine::ResourceRef& id, const glm
 
 void FxController::FeedbackCollectCoin() {
   glm::vec3 leader;
-  if (!coinFeedbackFx || !leaderPosition || !leaderPosition(leader)) return;
+  if (!coinFeedbackFx) return;
+  if (leaderPosition) {
+    if (!leaderPosition(leader)) return;
+  } else {
+    Tavik::BabyGroup* group = Tavik::BabyGroup::Instance();
+    Tavik::Baby* baby = group ? group->LeaderBaby() : nullptr;
+    if (!baby) return;
+    leader = baby->transform().position();
+  }
   coinFeedbackFx->transform().SetPosition(leader + glm::vec3(0.0f, 0.1f, 0.0f));
   coinFeedbackFx->Emit(1);
 }
@@ -165,7 +175,8 @@ engine::GameObject* FxController::ShowGemBonusText(const glm::vec3& position, in
 }
 
 void FxController::InitGrassFx() {
-  std::shared_ptr<engine::Material> grass = grassMaterial ? grassMaterial() : nullptr;
+  // The level's grass look: the baked skin's material unless the scene wires another.
+  std::shared_ptr<engine::Material> grass = grassMaterial ? grassMaterial() : Tavik::GrassUnit::material;
   if (!grass) return;
   if (Tavik::Config::NewGrassEnabled) {
     for (engine::Renderer* r : {grassFxRenderer1New, grassFxRenderer2New})

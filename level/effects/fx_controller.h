@@ -79,9 +79,9 @@ class FxController : public engine::Component {
   engine::GameObject* effectsParent = nullptr;
   // The generator of the clippings' draw; null: engine::Random::Shared().
   engine::Random* random = nullptr;
-  // The leader position for FeedbackCollectCoin (seam until the squad group answers it).
+  // The leader position for FeedbackCollectCoin; unset: the squad group's leader.
   std::function<bool(glm::vec3&)> leaderPosition;
-  // The grass material whose main texture the clippings take (seam to Field.GrassSkin).
+  // The grass material whose main texture the clippings take; unset: the baked grass skin's.
   std::function<std::shared_ptr<engine::Material>()> grassMaterial;
 
   template <class V>

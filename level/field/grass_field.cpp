@@ -51,7 +51,10 @@ GrassField::NavContext& GrassField::Nav() {
 }
 
 GrassField::~GrassField() {
-  if (Nav().field == this) Nav().field = nullptr;
+  if (Nav().field != this) return;
+  // The level goes: rebuilds not started are dropped, running ones are waited for.
+  CancelNavRebuilds();
+  Nav().field = nullptr;
 }
 
 bool GrassField::BakeGrass(const BakeSettings& settings) {
