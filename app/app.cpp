@@ -15,6 +15,7 @@
 #include "level/level_registration.h"
 #include "level/field/grass_registration.h"
 #include "level/camera/camera_helpers_registration.h"
+#include "meta/reward/reward_popup.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -54,6 +55,7 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterEnemyComponents,    // RedMan, GunRedMan, Boss, Suicideman, Cannon, UFOShip
     &RegisterSquadComponents,    // squad unit, corpse, skins and models, weapons, squad group, joystick
     &RegisterHomeAndCameraHelpers,  // Home, UIExit, backdrop, shadow publishers, ripple, billboard
+    &RegisterRewardComponents,   // RewardPopup (the level reward screen)
 };
 
 template <class T>
