@@ -3,6 +3,7 @@
 // real-time delays and their ties to the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "level/control/star_controller.h"
 #include "level/control/tap_to_play.h"
 #include "level/control/win_collision.h"
+#include "framework/services/ads.h"
+#include "framework/services/analytics.h"
 #include "platform/physics/collider.h"
 #include "squad/group/baby_group.h"
 #include "level/field/ship.h"
@@ -435,6 +438,55 @@ TEST_F(GameplayRoad, TheFinishTriggerStartsTheBoardingOnlyForASquadUnit) {
   engine::SendTriggerEnter(*triggerObj, unitBox);
   engine::SendTriggerEnter(*triggerObj, unitBox);
   EXPECT_EQ(wins, 1);  // the squad boards once per attempt
+}
+
+}  // namespace
+}  // namespace level_test
+
+namespace level_test {
+namespace {
+
+TEST_F(GameplayRoad, NoInterstitialWhilePlayingAndTheReplayAllowsOneAgain) {
+  Gameplay& gp = MakeScreen();
+  Tavik::Ads* ads = Tavik::Ads::Instance();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_FALSE(ads->InterstitialAllowed());
+  LastUnitDies(gp);  // leaving the play state
+  EXPECT_TRUE(ads->InterstitialAllowed());
+  gp.Revive(3);  // back into play
+  EXPECT_FALSE(ads->InterstitialAllowed());
+  Tavik::GameplayScene::Instance()->Replay(false);
+  EXPECT_TRUE(ads->InterstitialAllowed());
+}
+
+// The names logged so far (the analytics queue holds them while no back end is ready).
+std::vector<std::string> Logged() {
+  std::vector<std::string> names;
+  if (Tavik::Analytics* a = Tavik::Analytics::Instance())
+    for (const auto& e : a->pendingEvents()) names.push_back(e.Name);
+  return names;
+}
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(GameplayRoad, TheHomeStartIsNotLoggedForAReplayAndTheWinClearsTheReplayFlag) {
+  Tavik::GameEventController::Replay = true;
+  Gameplay& gp = MakeScreen();
+  std::vector<std::string> names = Logged();
+  EXPECT_FALSE(Has(names, "level_1_home"));
+  // Exactly one sound-state event when play begins (no audio device here: "off").
+  EXPECT_EQ(std::count(names.begin(), names.end(), "sound_play_off"), 1);
+  gp.LevelStart();
+  EXPECT_TRUE(Has(Logged(), "level_1_start"));
+  profile->SetLevel(2);
+  gp.Win();
+  EXPECT_FALSE(Tavik::GameEventController::Replay);
+  EXPECT_TRUE(Has(Logged(), "level_1_pickallrune_true"));
+  engine::Destroy(screen.get());
+  Steps(1);
+  MakeScreen();
+  EXPECT_TRUE(Has(Logged(), "level_2_home"));
 }
 
 }  // namespace
