@@ -87,8 +87,11 @@ TEST_F(Facade, EventsBeforeReadyReachOtherBackEndsAtOnceAndThePrimaryInOrderInOn
   // The queue, then the boot's own A/B event logged after the flag.
   EXPECT_THAT(engine::sdk::PrimaryAnalytics::Shared().eventNames(), ElementsAre("one", "two", "three", "Experiment_0"));
   EXPECT_THAT(a->pendingEvents(), IsEmpty());
-  for (const auto& r : engine::sdk::PrimaryAnalytics::Shared().log().records())
-    if (r.value("event", "") == "two") EXPECT_EQ(r["params"], nlohmann::json::parse(R"([{"name":"k","value":"v"}])"));
+  for (const auto& r : engine::sdk::PrimaryAnalytics::Shared().log().records()) {
+    if (r.value("event", "") == "two") {
+      EXPECT_EQ(r["params"], nlohmann::json::parse(R"([{"name":"k","value":"v"}])"));
+    }
+  }
 }
 
 TEST_F(Facade, APrimaryExceptionIsLoggedAndTheRestStillGoes) {
