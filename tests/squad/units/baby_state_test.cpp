@@ -176,3 +176,42 @@ TEST_F(UnitWorld, AHitIsIgnoredForHalfASecondAfterTheLastOne) {
 
 }  // namespace
 }  // namespace squad_test
+
+namespace squad_test {
+namespace {
+
+TEST_F(UnitWorld, UpdateSkinWithoutADefinitionOnlyWarnsAndKeepsTheUnitGoing) {
+  LoadContent();  // an empty content folder: no skin at all
+  Unit u = Started();
+  logs.clear();
+  u.baby->UpdateSkin();
+  EXPECT_TRUE(Logged("Missing skin:"));
+  EXPECT_EQ(u.baby->Skin(), nullptr);
+  EXPECT_TRUE(u.baby->ChangeState(State::Running, true));
+}
+
+TEST_F(UnitWorld, CheckSlowAndAgentSpeeds) {
+  Unit u = Started();
+  u.baby->CheckSlow(true);
+  EXPECT_FLOAT_EQ(u.agent->speed, 2.8f * 0.5f);
+  u.baby->CheckSlow(false);
+  EXPECT_FLOAT_EQ(u.agent->speed, 2.8f);
+  u.baby->UpdateAgentSpeed(4.0f);
+  EXPECT_FLOAT_EQ(u.baby->swimSpeed, 4.0f);
+  EXPECT_FLOAT_EQ(u.agent->speed, 4.0f);
+}
+
+TEST_F(UnitWorld, ScaleAndMoveToPortalTurnsTheAgentOffAndCallsBackWhenScaled) {
+  Unit u = Started();
+  int called = 0;
+  u.baby->ScaleAndMoveToPortal(0.1f, {3, 0, 4}, 0.5f, [&] { ++called; });
+  EXPECT_FALSE(u.agent->enabled());
+  Frames(40);
+  EXPECT_EQ(called, 1);
+  EXPECT_NEAR(u.object->transform().localScale().x, 0.1f, 1e-4f);
+  EXPECT_NEAR(u.object->transform().position().z, 4.0f, 1e-3f);
+  EXPECT_TRUE(u.baby->IsMiniImposter());
+}
+
+}  // namespace
+}  // namespace squad_test
