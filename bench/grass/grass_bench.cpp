@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "level/field/grass_field.h"
@@ -106,7 +108,12 @@ void BM_SquadMowing(benchmark::State& state) {
     Tavik::GrassField::BuildNavMeshNow();
     std::vector<double> cut, submit, redraw, total, latency;
     const int frames = 600;
+    auto frameStart = Clock::now();
     for (int f = 0; f < frames; ++f) {
+      // Frames are paced at 60 per second of real time, as on the phone, so the apply latency
+      // in frames means what it says.
+      std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
+      frameStart = Clock::now();
       const float z = -2.5f + 4.0f * float(f) / 60.0f;
       const auto t0 = Clock::now();
       bool any = false;
@@ -142,7 +149,6 @@ void BM_SquadMowing(benchmark::State& state) {
     state.counters["main_p99_ms"] = Pct(total, 0.99);
     state.counters["latency_p50_frames"] = Pct(latency, 0.5);
     state.counters["latency_p99_frames"] = Pct(latency, 0.99);
-    state.counters["tile_ms_last"] = st.lastTileBuildMs;
     state.counters["tiles_per_rebuild"] = st.submitted ? double(st.tilesBuilt) / double(st.submitted) : 0.0;
     state.counters["rebuilds"] = double(st.submitted);
     state.counters["merged"] = double(st.merged);
