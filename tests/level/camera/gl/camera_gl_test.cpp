@@ -6,10 +6,17 @@
 #include <sanitizer/lsan_interface.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "framework/assets/asset_manager.h"
+#include "framework/config/profile_hooks.h"
+#include "framework/core/singleton.h"
 #include "level/camera/shadow_caster.h"
+#include "level/control/home.h"
+#include "platform/render/screen_capture.h"
+#include "platform/ui/sprite.h"
 #include "level/camera/shock_wave.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -152,6 +159,31 @@ TEST_F(CameraGl, RippleBendsThePictureThroughItsMaterial) {
     if (std::abs(int(calm[i]) - int(rippled[i])) > 40) ++changed;
   EXPECT_GT(changed, 50) << "a full-strength ripple moves the box's edges";
   EXPECT_LT(wave.Amount, wave.MaxAmount);
+}
+
+TEST_F(CameraGl, HomeOverlayDrawsItsPanelAndAvatars) {
+  Tavik::ResetSingletons();
+  Tavik::GetStartupProfileHooks().level = [] { return 9; };
+  Tavik::Home::playSfx = [](const std::string&, float) {};
+  engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
+  Tavik::AssetManager::Instance()->bossAvatars = {{"ui/icons/boss_0"}, {"ui/icons/boss_1"}, {"ui/icons/boss_2"}};
+  Camera("Main", {0, 0, -5}, 0);
+  world->CreateObject("Home")->AddComponent<Tavik::Home>();
+  for (int i = 0; i < 40; ++i) world->Step();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(gl->ReadPixels(px, w, h));
+  const std::string shot = (std::filesystem::temp_directory_path() / "home_overlay.png").string();
+  engine::WritePng(shot, w, h, px);
+  // The panel rests near the top; the lower half stays the camera's black.
+  std::vector<uint8_t> top(px.begin(), px.begin() + long(w) * (h / 3) * 4);
+  std::vector<uint8_t> bottom(px.begin() + long(w) * (h / 2) * 4, px.end());
+  EXPECT_GT(Lit(top), w * 10) << "see " << shot;
+  EXPECT_EQ(Lit(bottom), 0) << "see " << shot;
+  world.reset();
+  Tavik::Home::playSfx = {};
+  Tavik::ResetStartupProfileHooks();
+  Tavik::ResetSingletons();
 }
 
 }  // namespace
