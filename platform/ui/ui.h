@@ -335,7 +335,11 @@ class Image : public Graphic {
   void SetNativeSize();
 
   // The sprite is saved and read as its icon name; an unknown icon logs an error (SpriteLibrary)
-  // and leaves the image without a sprite (drawn as a plain colour quad).
+  // and leaves the image without a sprite (drawn as a plain colour quad). Content looks names up
+  // through the icon source (SpriteLibrary::Get unless one is installed: the UI registration
+  // installs one that first points an unset library root at the loaded content's icons).
+  using IconSource = std::function<std::shared_ptr<Sprite>(const std::string& name)>;
+  static void SetIconSource(IconSource source) { iconSource_ = std::move(source); }
   template <class V>
   void Describe(V& v) {
     std::string name = sprite_ ? sprite_->name : std::string();
@@ -349,11 +353,12 @@ class Image : public Graphic {
     v("fillOrigin", fillOrigin);
     v("fillClockwise", fillClockwise);
     v("fillAmount", fill);
-    if (name != nameBefore) SetSprite(name.empty() ? nullptr : SpriteLibrary::Get(name));
+    if (name != nameBefore) SetSprite(name.empty() ? nullptr : (iconSource_ ? iconSource_(name) : SpriteLibrary::Get(name)));
     if (fill != fillAmount_) SetFillAmount(fill);
   }
 
  private:
+  inline static IconSource iconSource_;
   std::shared_ptr<Sprite> sprite_;
   float fillAmount_ = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/data/content.h"
 #include "platform/data/registry.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/event_system.h"
@@ -11,10 +12,18 @@ namespace engine {
 
 namespace {
 
+// An icon by name for content. Until the app sets the library's root, icons come from the
+// "ui/icons" folder of the content being loaded.
+std::shared_ptr<ui::Sprite> ContentIcon(const std::string& name) {
+  if (ui::SpriteLibrary::root().empty())
+    if (Content* content = Content::Current()) ui::SpriteLibrary::SetRoot((content->root() / "ui" / "icons").string());
+  return ui::SpriteLibrary::Get(name);
+}
+
 // A UI icon as a scene sprite (centred pivot), made once per icon.
 std::shared_ptr<Sprite> SceneSpriteFromIcon(const std::string& name) {
   static std::map<std::string, std::pair<std::weak_ptr<ui::Sprite>, std::shared_ptr<Sprite>>> cache;
-  std::shared_ptr<ui::Sprite> icon = ui::SpriteLibrary::Get(name);
+  std::shared_ptr<ui::Sprite> icon = ContentIcon(name);
   if (!icon || !icon->texture) return nullptr;
   auto& entry = cache[name];
   if (entry.second && entry.first.lock() == icon) return entry.second;
@@ -41,6 +50,7 @@ void RegisterUiComponents(Registry& r) {
   r.AddComponent<ScrollRect>("ScrollRect");
   r.AddComponent<EventSystem>("EventSystem");
   RegisterUiMethods();
+  Image::SetIconSource(&ContentIcon);
   SpriteRenderer::SetSpriteSource(&SceneSpriteFromIcon);
 }
 

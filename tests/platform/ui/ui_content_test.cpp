@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/core/log.h"
@@ -34,6 +35,7 @@ class UiContent : public ::testing::Test {
     RegisterUiComponents(registry);
     registry.AddComponent<Counter>("Counter");
     Methods::For<Counter>("Counter").Add("Hit", &Counter::Hit);
+    SpriteLibrary::SetRoot((root / "icons").string());
     auto gem = std::make_shared<ui::Sprite>();
     gem->rect = {0, 0, 32, 16};
     SpriteLibrary::Put("gem", gem);
@@ -41,6 +43,7 @@ class UiContent : public ::testing::Test {
   void TearDown() override {
     content.reset();
     SpriteLibrary::Clear();
+    SpriteLibrary::SetRoot("");
     std::error_code ec;
     fs::remove_all(root, ec);
   }
@@ -253,6 +256,20 @@ TEST_F(UiContent, UnknownIconLeavesTheImageWithoutSprite) {
   ASSERT_NE(r, nullptr) << status.Summary();
   EXPECT_EQ(r->FindChild("Part")->GetComponent<Image>()->sprite(), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "nosuchicon"));
+}
+
+// Before the app sets the icon folder, icons come from the loaded content's "ui/icons".
+TEST_F(UiContent, IconsComeFromTheLoadedContentUntilTheLibraryHasARoot) {
+  SpriteLibrary::SetRoot("");
+  fs::create_directories(root / "ui" / "icons");
+  std::ofstream(root / "ui" / "icons" / "dot.json") << R"({"size":[8,8],"layers":[{"fill":"#ffffff","circle":[4,4,3]}]})";
+  ContentStatus status;
+  GameObject* r = Load(R"([{"name":"Part","components":[{"type":"RectTransform"},{"type":"Image","sprite":"dot"}]}])", status);
+  ASSERT_NE(r, nullptr) << status.Summary();
+  const auto& sprite = r->FindChild("Part")->GetComponent<Image>()->sprite();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->name, "dot");
+  EXPECT_EQ(SpriteLibrary::root(), (root / "ui" / "icons").string());
 }
 
 // The UI registration lets scene sprites name icons too: one scene sprite per icon, same pixels.
