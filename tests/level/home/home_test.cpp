@@ -12,16 +12,21 @@
 
 #include "framework/assets/asset_manager.h"
 #include "framework/config/profile_hooks.h"
+#include "framework/core/register_core_types.h"
 #include "framework/core/singleton.h"
 #include "framework/profile/profile.h"
 #include "framework/profile/profile_links.h"
 #include "framework/profile/save_passphrase.h"
 #include "framework/screens/scene_manager.h"
+#include "level/camera/camera_helpers_registration.h"
 #include "level/control/gameplay.h"
+#include "level/control/level_hooks.h"
 #include "level/control/home.h"
 #include "level/control/ui_exit.h"
 #include "platform/anim/animator.h"
 #include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/render/screen.h"
@@ -310,6 +315,52 @@ TEST_F(HomeTest, WinEffectTargetsTheCurrentDotInsideAChapter) {
   Run(0.8f);
   EXPECT_TRUE(h.listStep[3]->GetComponent<engine::Animator>()->enabled());
   EXPECT_FALSE(h.listStep.back()->GetComponent<engine::Animator>()->enabled());
+}
+
+// ---- The packaged screen ------------------------------------------------------------------------
+
+TEST_F(HomeTest, PackagedSceneOpensThroughTheScreenManager) {
+  engine::Registry registry;
+  RegisterFrameworkCoreTypes(registry);
+  RegisterHomeAndCameraHelpers(registry);
+  ASSERT_TRUE(LevelHooks::setHomeShow);
+  LevelHooks::setHomeShow(false);
+  EXPECT_FALSE(Home::show) << "the level road's hook reaches the flag";
+  LevelHooks::setHomeShow(true);
+  engine::Content content(GAME_CONTENT_DIR, registry);
+  content.InstallSceneLoader(*world);
+  engine::Scene& boot = world->CreateScene("GameManager");
+  SceneManager* manager = nullptr;
+  world->Instantiate(boot, "SceneManager", true, [&](engine::GameObject& r) {
+    manager = &r.AddComponent<SceneManager>();
+    engine::GameObject* shield = world->CreateObject("PopupShield", &r);
+    shield->SetActive(false);
+    manager->popupShield = engine::MakeHandle(&shield->AddComponent<SceneShield>());
+    engine::GameObject* loading = world->CreateObject("LoadingShield", &r);
+    loading->SetActive(false);
+    manager->loadingShield = engine::MakeHandle(&loading->AddComponent<LoadingShield>());
+  });
+  SetLevel(4);
+  manager->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
+  Run(0.1f);
+  ASSERT_EQ(manager->visibleScenes().size(), 1u);
+  auto* opened = dynamic_cast<Home*>(manager->visibleScenes()[0]);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->listStep.size(), 7u);
+  EXPECT_EQ(DotsOf(*opened), "vp vp vp vc h. h. v.");
+  Run(0.1f);
+  EXPECT_EQ(uiDetails, 1);
+  // Closed to the pool and opened again at the next level: the display runs from the new level.
+  manager->CloseScene(SceneID::Home);
+  Run(0.1f);
+  EXPECT_TRUE(manager->visibleScenes().empty());
+  SetLevel(5);
+  manager->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
+  Run(0.1f);
+  ASSERT_EQ(manager->visibleScenes().size(), 1u);
+  EXPECT_EQ(manager->visibleScenes()[0], opened) << "pooled, not rebuilt";
+  EXPECT_EQ(DotsOf(*opened), "vp vp vp vp hc h. vc");
+  LevelHooks::Reset();
 }
 
 // ---- Short layouts --------------------------------------------------------------------------------
