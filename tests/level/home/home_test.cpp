@@ -360,6 +360,14 @@ TEST_F(HomeTest, PackagedSceneOpensThroughTheScreenManager) {
   ASSERT_EQ(manager->visibleScenes().size(), 1u);
   EXPECT_EQ(manager->visibleScenes()[0], opened) << "pooled, not rebuilt";
   EXPECT_EQ(DotsOf(*opened), "vp vp vp vp hc h. vc");
+  EXPECT_TRUE(sounds.empty());
+  // A new chapter celebrates once per opening.
+  manager->CloseScene(SceneID::Home);
+  Run(0.1f);
+  SetLevel(6);
+  manager->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
+  Run(0.5f);
+  EXPECT_EQ(SoundKeys(), std::vector<std::string>{"boss complete"});
   LevelHooks::Reset();
 }
 
