@@ -17,6 +17,8 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
 #include "platform/render/render_system.h"
+#include "platform/sdk/ad_presenter.h"
+#include "platform/sdk/toast_overlay.h"
 
 namespace Tavik {
 
@@ -54,6 +56,11 @@ int RunWindowed(const AppOptions& o) {
   auto inputHook = world.AddFrameHook(engine::FramePhase::Input, [&] {
     input.BeginFrame({world.time().frameCount() - 1, world.time().realtimeSinceStartupAsDouble()});
   });
+
+  // Ads show a placeholder the player closes, toasts a short text: both above every scene.
+  engine::AdNetwork::Get().settings().autoClose = false;
+  engine::AdPresenter::Install(world);
+  engine::ToastOverlay::Install(world);
 
   engine::Registry& registry = engine::Registry::Global();
   RegisterAllComponents(registry);
