@@ -242,3 +242,21 @@ TEST(SmallBehaviours, TimeDestroyAndItemController) {
 }
 
 }  // namespace
+
+namespace {
+TEST(SmallBehaviours, VatCanGoesToWorldXThreeAndBack) {
+  engine::World world;
+  engine::GameObject* o = world.CreateObject("Can");
+  o->transform().SetPosition({-1.0f, 0.5f, 2.0f});
+  o->AddComponent<VatCan>();
+  float highest = -10.0f;
+  for (int i = 0; i < 121; ++i) {
+    world.Step();
+    highest = std::max(highest, o->transform().position().x);
+  }
+  EXPECT_NEAR(highest, 3.0f, 0.05f);
+  for (int i = 0; i < 120; ++i) world.Step();
+  EXPECT_NEAR(o->transform().position().x, -1.0f, 0.1f) << "and back to where it started";
+  EXPECT_FLOAT_EQ(o->transform().position().z, 2.0f);
+}
+}  // namespace

@@ -15,6 +15,7 @@
 #include "level/field/grass_walkable.h"
 #include "level/field/lake.h"
 #include "level/field/rect_domain.h"
+#include "platform/render/line_renderer.h"
 
 using namespace Tavik;
 
@@ -355,8 +356,22 @@ TEST(LakeShape, PointInPolygonAndTriangulatedDisplay) {
   o->transform().SetPosition({3, 0, 4});
   Lake& lake = o->AddComponent<Lake>();
   lake.points = square;
+  engine::GameObject* shore = world.CreateObject("Shore", o);
+  lake.lineRender = &shore->AddComponent<engine::LineRenderer>();
   o->SetActive(true);
   ASSERT_TRUE(lake.displayMesh());
+  // The shore starts at point 1, closes the loop and overlaps it by one more segment.
+  const std::vector<glm::vec3>& line = lake.lineRender->positions();
+  ASSERT_EQ(line.size(), 6u);
+  EXPECT_EQ(line[0], square[1]);
+  EXPECT_EQ(line[3], square[0]);
+  EXPECT_EQ(line[5], square[2]);
+  // uv from the lake's world position: ((x - 3 + 7.5) / 15, (z - 4 + 7.5) / 15).
+  const auto& mesh = *lake.displayMesh();
+  for (size_t k = 0; k < mesh.vertices.size(); ++k) {
+    EXPECT_FLOAT_EQ(mesh.uv[k].x, (mesh.vertices[k].x - 3.0f + 7.5f) / 15.0f);
+    EXPECT_FLOAT_EQ(mesh.uv[k].y, (mesh.vertices[k].z - 4.0f + 7.5f) / 15.0f);
+  }
   EXPECT_FLOAT_EQ(o->transform().localPosition().y, 0.01f);
   EXPECT_TRUE(lake.Contains({3.5f, 0, 4.5f}));
   EXPECT_FALSE(lake.Contains({0, 0, 0}));
