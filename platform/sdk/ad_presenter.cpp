@@ -105,9 +105,19 @@ void AdPresenter::Stopped() {
 
 void AdPresenter::Build(const AdInfo& ad) {
   format_ = ad.format;
-  const bool rewarded = ad.format == AdFormat::Rewarded;
-  GameObject* root = world().CreateObject("AdOverlay", &gameObject());
+  // Built inactive and switched on at the end: a canvas takes its place in the drawing order
+  // when it is enabled, so the sort order must be set first.
+  GameObject* root = world().Instantiate(&gameObject(), "AdOverlay", true,
+                                         [&](GameObject& overlay) { Fill(overlay, ad); });
   overlay_ = MakeHandle(root);
+  Log::Info(std::string("[ads] placeholder up for ") + (ad.format == AdFormat::Rewarded ? "rewarded " : "interstitial ") +
+            ad.adUnitId);
+  Refresh();
+}
+
+void AdPresenter::Fill(GameObject& overlay, const AdInfo& ad) {
+  const bool rewarded = ad.format == AdFormat::Rewarded;
+  GameObject* root = &overlay;
   auto& canvas = root->AddComponent<ui::Canvas>();
   canvas.sortOrder = kSortOrder;
   root->AddComponent<ui::RectTransform>().Stretch();
@@ -154,8 +164,6 @@ void AdPresenter::Build(const AdInfo& ad) {
     });
     skip_ = MakeHandle(skip);
   }
-  Log::Info(std::string("[ads] placeholder up for ") + (rewarded ? "rewarded " : "interstitial ") + ad.adUnitId);
-  Refresh();
 }
 
 void AdPresenter::Refresh() {

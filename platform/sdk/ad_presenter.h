@@ -78,6 +78,7 @@ class AdPresenter : public Component {
   void Started(const AdInfo& ad);
   void Stopped();
   void Build(const AdInfo& ad);
+  void Fill(GameObject& overlay, const AdInfo& ad);
   void Refresh();
 
   AdNetwork* network_ = nullptr;

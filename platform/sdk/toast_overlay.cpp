@@ -47,14 +47,17 @@ bool SameRecord(const PhoneBridge::Record& a, const PhoneBridge::Record& b) {
 
 ToastOverlay& ToastOverlay::Install(World& world, PhoneBridge& phone, Scene* home) {
   Scene& scene = home ? *home : world.dontDestroyOnLoadScene();
-  GameObject* object = world.CreateObject("ToastOverlay", scene);
-  auto& canvas = object->AddComponent<ui::Canvas>();
-  canvas.sortOrder = kSortOrder;
-  object->AddComponent<ui::RectTransform>().Stretch();
-  ToastOverlay& overlay = object->AddComponent<ToastOverlay>();
-  overlay.phone_ = &phone;
-  overlay.Remember();  // what is in the history already was someone else's moment
-  return overlay;
+  // Built inactive and switched on at the end: a canvas takes its place in the drawing order
+  // when it is enabled, so the sort order must be set first.
+  ToastOverlay* overlay = nullptr;
+  world.Instantiate(scene, "ToastOverlay", true, [&](GameObject& object) {
+    object.AddComponent<ui::Canvas>().sortOrder = kSortOrder;
+    object.AddComponent<ui::RectTransform>().Stretch();
+    overlay = &object.AddComponent<ToastOverlay>();
+    overlay->phone_ = &phone;
+  });
+  overlay->Remember();  // what is in the history already was someone else's moment
+  return *overlay;
 }
 
 void ToastOverlay::Remember() {

@@ -8,7 +8,9 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
+#include "platform/render/renderer_2d.h"
 #include "platform/render/screen.h"
+#include "platform/sdk/toast_overlay.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/test_driver.h"
 
@@ -178,6 +180,40 @@ TEST_F(AdPresenterTest, ItsOwnEventSystemStepsAsideForTheGamesSoAPressIsRoutedOn
   ASSERT_TRUE(ui.Click(kClose)) << ui.lastError();
   ui.Step();
   EXPECT_FALSE(network.showing());
+}
+
+// What the player sees: the placeholder over a screen that opens while it shows (even one at the
+// splash's order), and a toast over the placeholder.
+TEST_F(AdPresenterTest, DrawnAboveEveryScreenAndBelowAToast) {
+  PhoneBridge::Get().Reset();
+  ToastOverlay::Install(world, PhoneBridge::Get(), &world.activeScene());
+  Show(AdFormat::Interstitial);
+  const glm::vec4 red{1, 0, 0, 1};
+  GameObject* splash = world.CreateObject("Splash");
+  splash->AddComponent<ui::Canvas>().sortOrder = 1100;
+  GameObject* picture = world.CreateObject("Picture", splash);
+  picture->AddComponent<ui::RectTransform>().Stretch();
+  picture->AddComponent<ui::Image>().color = red;
+  PhoneBridge::Get().ShowToast("Video failed to show. Please retry");
+  ui.Step();
+
+  Renderer2D batch;
+  batch.RunDrawers({Screen::width(), Screen::height()});
+  auto firstDrawn = [&](glm::vec4 colour) {
+    const auto& v = batch.vertices();
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (glm::length(v[i].colour - colour) < 0.01f) return static_cast<long>(i);
+    return -1L;
+  };
+  const long screen = firstDrawn(red);
+  const long backdrop = firstDrawn(ui.Colour(std::string(kOverlay) + "/Backdrop"));
+  const long toast = firstDrawn(ui.Colour("ToastOverlay/Toast"));
+  ASSERT_GE(screen, 0);
+  ASSERT_GE(backdrop, 0);
+  ASSERT_GE(toast, 0);
+  EXPECT_LT(screen, backdrop);
+  EXPECT_LT(backdrop, toast);
+  PhoneBridge::Get().Reset();
 }
 
 struct AutoCase {
