@@ -15,6 +15,7 @@ struct DrawerEntry {
   int order;
   uint64_t id;
   Renderer2D::Drawer fn;
+  std::function<int()> orderFn;  // when set, refreshes `order` before each run
 };
 struct DrawerRegistry {
   std::vector<DrawerEntry> entries;  // sorted by (order, id)
@@ -136,10 +137,37 @@ Renderer2D::DrawerHandle Renderer2D::AddDrawer(int order, Drawer drawer) {
   return DrawerHandle(id);
 }
 
+Renderer2D::DrawerHandle Renderer2D::AddDrawer(std::function<int()> order, Drawer drawer) {
+  const int now = order ? order() : 0;
+  DrawerHandle h = AddDrawer(now, std::move(drawer));
+  for (auto& e : Registry().entries)
+    if (e.id == h.id_) e.orderFn = std::move(order);
+  return h;
+}
+
 size_t Renderer2D::DrawerCount() { return Registry().entries.size(); }
 
 void Renderer2D::RunDrawers(glm::ivec2 screenSize) {
   Begin(screenSize);
+  // Orders that follow their owner (canvas sort orders) are read again; ties keep registration order.
+  {
+    auto& entries = Registry().entries;
+    bool changed = false;
+    for (auto& e : entries) {
+      if (!e.orderFn) continue;
+      int o = e.order;
+      try {
+        o = e.orderFn();
+      } catch (...) {
+      }
+      changed |= o != e.order;
+      e.order = o;
+    }
+    if (changed)
+      std::stable_sort(entries.begin(), entries.end(), [](const DrawerEntry& a, const DrawerEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.id < b.id;
+      });
+  }
   // Snapshot so drawers may add or remove drawers; a removed one that has not run yet is skipped.
   std::vector<std::pair<uint64_t, Drawer>> snapshot;
   for (const auto& e : Registry().entries) snapshot.emplace_back(e.id, e.fn);

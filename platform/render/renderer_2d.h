@@ -110,6 +110,9 @@ class Renderer2D {
     uint64_t id_ = 0;
   };
   static DrawerHandle AddDrawer(int order, Drawer drawer);
+  // A drawer whose order is read again at the start of every RunDrawers (e.g. a canvas's sort
+  // order, which screens raise after the canvas exists).
+  static DrawerHandle AddDrawer(std::function<int()> order, Drawer drawer);
   static size_t DrawerCount();
   // Begin(screenSize), then every drawer in order. A drawer that throws is logged and skipped;
   // its half-drawn clips are popped. Drawers may add or remove drawers while running.

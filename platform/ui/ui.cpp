@@ -225,7 +225,7 @@ void Canvas::OnCreate() {
 
 void Canvas::OnEnable() {
   if (!isRootCanvas()) return;
-  drawer_ = Renderer2D::AddDrawer(sortOrder, [this](Renderer2D& r) {
+  drawer_ = Renderer2D::AddDrawer([this] { return sortOrder; }, [this](Renderer2D& r) {
     BuildDrawList(lastDrawList_);
     lastDrawList_.Replay(r);
   });

@@ -115,5 +115,21 @@ TEST(Renderer2D, DrawersRunInOrderAndSurviveThrowsAndRemoval) {
   EXPECT_EQ(trace, "1b");
 }
 
+// A screen raises its canvas's sort order after the canvas registered its drawer: the new order
+// must take effect, or a popup would draw under the screen it covers.
+TEST(Renderer2D, DrawersWithAnOrderSourceAreResortedEachRun) {
+  std::string trace;
+  int popupOrder = 0;
+  auto screen = Renderer2D::AddDrawer(50, [&](Renderer2D&) { trace += "S"; });
+  auto popup = Renderer2D::AddDrawer([&] { return popupOrder; }, [&](Renderer2D&) { trace += "P"; });
+  Renderer2D r;
+  r.RunDrawers({10, 10});
+  EXPECT_EQ(trace, "PS");
+  popupOrder = 110;
+  trace.clear();
+  r.RunDrawers({10, 10});
+  EXPECT_EQ(trace, "SP");
+}
+
 }  // namespace
 }  // namespace engine
