@@ -8,6 +8,7 @@
 #include "meta/reward/reward_popup.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/data/content.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui.h"
 #include "squad/skins/skin_controller.h"
@@ -58,7 +59,14 @@ GameObject* Stretch(GameObject& parent, const char* name) {
   return o;
 }
 
-std::shared_ptr<engine::ui::Sprite> Icon(const std::string& name) { return engine::ui::SpriteLibrary::Get(name); }
+// An icon by name. Until the app sets the library's root, icons come from the "ui/icons" folder of
+// the content the screen was loaded from.
+std::shared_ptr<engine::ui::Sprite> Icon(const std::string& name) {
+  if (engine::ui::SpriteLibrary::root().empty())
+    if (engine::Content* content = engine::Content::Current())
+      engine::ui::SpriteLibrary::SetRoot((content->root() / "ui" / "icons").string());
+  return engine::ui::SpriteLibrary::Get(name);
+}
 
 // The rounded panel, drawn nine-sliced so its corners keep their shape at any size.
 std::shared_ptr<engine::ui::Sprite> PanelSprite() {
