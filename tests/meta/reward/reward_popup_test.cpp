@@ -28,6 +28,8 @@
 #include "platform/sdk/ad_network.h"
 #include "platform/storage/storage_paths.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/test_driver.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
 #include "squad/skins/skin_controller.h"
 #include "squad/skins/skin_data.h"
@@ -338,8 +340,11 @@ TEST_P(RewardLeave, ContinueOpensTheChestRoomOnlyWithThreeKeys) {
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(RunUntil([&] { return Shown(p->continueButton); }));
   engine::ComponentHandle<RewardPopup> handle = engine::MakeHandle(p);
-  p->continueButton->Press();
-  p->continueButton->Press();  // a double press leaves once
+  world->CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  engine::ui::TestDriver ui(*world);
+  // Through the real hit test: nothing of the screen covers its way out.
+  ASSERT_TRUE(ui.Click("SceneManager/scenes/Reward/Canvas/Continue")) << ui.lastError();
+  p->continueButton->Press();  // a second press while the shield rises leaves nothing twice
   EXPECT_EQ(sounds["confirm"], 1);
   ASSERT_TRUE(RunUntil([&] { return !handle; }, 3.0)) << "the reward screen closes itself";
   EXPECT_TRUE(ScreenShown(c.next));
@@ -362,7 +367,9 @@ TEST_F(RewardTest, NoThanksLeavesWithItsOwnPlacement) {
   ASSERT_NE(p, nullptr);
   ASSERT_TRUE(RunUntil([&] { return Shown(p->noThanksButtoon); }));
   engine::ComponentHandle<RewardPopup> handle = engine::MakeHandle(p);
-  p->noThanksButtoon->Press();
+  world->CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  engine::ui::TestDriver ui(*world);
+  ASSERT_TRUE(ui.Click("SceneManager/scenes/Reward/Canvas/Bonus/NoThanks")) << ui.lastError();
   ASSERT_TRUE(RunUntil([&] { return !handle; }, 3.0));
   EXPECT_TRUE(ScreenShown("Gameplay"));
   EXPECT_TRUE(Logged("ad_fs_requested|reward_nothank"));
