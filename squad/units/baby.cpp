@@ -424,6 +424,10 @@ void Baby::SetWeapon(const std::string& weaponName) {
   if (WeaponController* wc = weaponController_.get()) wc->SetWeapon(weaponName, this);
 }
 
+void Baby::RestoreProfileWeapon() {
+  if (WeaponController* wc = weaponController_.get()) wc->EquipProfileWeapon(this);
+}
+
 void Baby::UpdateAgentSpeed() {
   if (engine::NavAgent* a = agent.get()) a->speed = runSpeed;
 }

@@ -28,6 +28,12 @@
 // Boss::OnDead sends every unit that is neither dead nor winning to Win (win pose and the
 // finish bonus: 50 gems).
 //
+// Target picking, attack, damage and death are the least versions until their piece lands: the
+// picker hands over the nearest living enemy within the weapon's reach; the attack turns to it,
+// triggers "Attack" and lets the weapon strike once; TakeDamage ignores hits while dead, won,
+// invulnerable or within 0.5 s of the last; the death drops the weapon, swaps in the ragdoll
+// (none for a UFO kill), lays the skin's splash and raises OnBlueBabyDead.
+//
 // Static events carry the unit: OnBlueBabyDead (after its state became Dead), OnFinish (after
 // it deactivated its object at the vehicle). Main thread only.
 #include <array>
@@ -204,6 +210,9 @@ class Baby : public engine::Component, public IDamage {
   void UpdateSkin();
   // WeaponController::SetWeapon(weaponName, this); throws on a missing weapon (see there).
   void SetWeapon(const std::string& weaponName);
+  // The profile's weapon again (the giant leader's restore, the level's weapon refresh): an id
+  // without a weapon falls back to "Default" with a log line; the stored id is left alone.
+  void RestoreProfileWeapon();
   void UpdateAgentSpeed();
   void UpdateAgentSpeed(float speed);
   void CheckSlow(bool slow);
