@@ -291,7 +291,9 @@ TEST_F(GameplayRoad, AReplayInsideTheFinishDelayDropsThePendingWin) {
   engine::ComponentHandle<Gameplay> old = engine::MakeHandle(&gp);
   Tavik::GameplayScene::Instance()->Replay(false);
   StepSeconds(1.5);
-  if (Gameplay* still = old.get()) EXPECT_FALSE(still->gameEnded);
+  if (Gameplay* still = old.get()) {
+    EXPECT_FALSE(still->gameEnded);
+  }
   EXPECT_EQ(profile->PlayCount(), plays);
   EXPECT_TRUE(Tavik::GameEventController::Replay);
   EXPECT_TRUE(Gameplay::ReplayClicked);
