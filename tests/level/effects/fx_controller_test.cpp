@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "level/effects/fade_loop.h"
 #include "level/effects/fx_controller.h"
 #include "level/effects/small_behaviours.h"
@@ -104,7 +106,10 @@ class FxCopies : public FxTest {
   std::unique_ptr<engine::Content> content;
   void SetUp() override {
     FxTest::SetUp();
-    root = std::filesystem::path(::testing::TempDir()) / "fx_content";
+    // One folder per test process: CTest runs these tests in parallel.
+    root = std::filesystem::path(::testing::TempDir()) /
+           ("fx_content_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Fx");
     std::ofstream(root / "Fx/IceBreak.json") << R"({"kind": "template", "root": {"name": "IceBreak"}})";
@@ -117,6 +122,10 @@ class FxCopies : public FxTest {
     content = std::make_unique<engine::Content>(root, registry);
     fx->iceBreakFxTemplate = {"Fx/IceBreak"};
     fx->gem3dBonusTemplate = {"Fx/Gem"};
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
   }
 };
 
