@@ -251,6 +251,9 @@ int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
   out << std::setprecision(3) << "frames: " << world.time().frameCount() << ", game time: " << world.time().timeAsDouble()
       << " s, real time: " << world.time().realtimeSinceStartupAsDouble() << " s\n";
   out << "objects: " << world.objectCount() << ", components: " << world.componentCount() << "\n";
+  out << "scenes:";
+  for (const engine::Scene* scene : world.loadedScenes()) out << " " << scene->name();
+  out << "\n";
   if (script) out << "scripted input: " << (script->pendingCount() == 0 ? "all events played" : std::to_string(script->pendingCount()) + " events not reached") << "\n";
   ReportDemo(world, out);
   out << "headless runs so far: " << engine::KeyValueStore::Shared().GetInt("HeadlessRuns") << "\n";

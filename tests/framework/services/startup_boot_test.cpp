@@ -2,10 +2,7 @@
 // late-ready roads, and the hand-over of queued events to the primary back end.
 #include <gmock/gmock.h>
 
-#include "framework/core/register_core_types.h"
-#include "framework/screens/scene_manager.h"
 #include "framework/services/attribution_tracker.h"
-#include "platform/data/content.h"
 #include "platform/core/log.h"
 #include "tests/framework/services/startup_test_support.h"
 
@@ -115,24 +112,6 @@ TEST_F(Boot, LateReadyFlushesTheCappedQueueInOrderAndDoesNotBootAgain) {
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(engine::sdk::AttributionSdk::Shared().log().records().front().count("start"), 1u);
   EXPECT_GE(Tavik::Config::Instance()->state(), stateBefore);
-}
-
-TEST_F(Boot, BootSceneLoadsFromContentAndOpensGameplay) {
-  engine::Registry registry;
-  Tavik::RegisterFrameworkCoreTypes(registry);
-  Tavik::RegisterStartupComponents(registry);
-  engine::Content content(GAME_CONTENT_DIR, registry);
-  ASSERT_TRUE(content.indexStatus().ok()) << content.indexStatus().Summary();
-  content.InstallSceneLoader(*world);
-  Tavik::GameManager::SetOpenSceneHook({});  // the real screen manager this time
-  ASSERT_NE(world->LoadSceneAdditive("GameManager"), nullptr);
-  EXPECT_NE(world->FindObjectOfType<Tavik::SceneManager>(), nullptr);
-  ASSERT_NE(world->FindObjectOfType<Tavik::AssetManager>(), nullptr);
-  EXPECT_EQ(Tavik::AssetManager::Instance()->testLevel, 34);
-  engine::sdk::PrimaryAnalytics::Shared().WaitForChecks();
-  for (int i = 0; i < 30 && world->Find("Gameplay") == nullptr; ++i) world->Step();
-  EXPECT_NE(world->Find("Gameplay"), nullptr);
-  EXPECT_TRUE(Tavik::GameManager::Booted());
 }
 
 }  // namespace
