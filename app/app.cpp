@@ -29,6 +29,7 @@
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "framework/core/game_manager.h"
+#include "platform/sdk/sdk_runtime.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "squad/squad_registration.h"
@@ -187,6 +188,9 @@ void ReportDemo(engine::World& world, std::ostream& out) {
 }  // namespace
 
 int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
+  // A simulated run: the SDK stand-ins finish their background work inside each call, so the
+  // run does not depend on thread scheduling.
+  engine::sdk::Workers::SetInline(true);
   ApplyStorage(o);
   std::string dirError;
   const auto dataDir = engine::PersistentDataPath(&dirError);

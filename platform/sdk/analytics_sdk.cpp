@@ -74,7 +74,7 @@ void PrimaryAnalytics::CheckDependenciesAsync(std::function<void(DependencyStatu
       if (--held_ == 0) releaseResult_.reset();
     }
     if (continuation) continuation(result);
-  });
+  }, mode == DependencyCheckMode::Delayed);
 }
 
 int PrimaryAnalytics::ReleaseDependencyCheck(DependencyStatus result) {

@@ -136,7 +136,7 @@ void RemoteConfig::FetchAndActivateAsync(std::function<void(bool ok)> continuati
     MainThreadQueue::Shared().Post([continuation, ok] {
       if (continuation) continuation(ok);
     });
-  });
+  }, hold);
 }
 
 int RemoteConfig::ReleaseFetch() {

@@ -1,5 +1,6 @@
 #include "platform/sdk/sdk_runtime.h"
 
+#include <atomic>
 #include <fstream>
 
 #include "platform/core/log.h"
@@ -92,17 +93,30 @@ void EnsureDispatch(World& world) {
   if (world.GetSystem<SdkDispatchSystem>() == nullptr) world.AddSystem(std::make_unique<SdkDispatchSystem>());
 }
 
-void Workers::Run(std::function<void()> body) {
+namespace {
+std::atomic<bool> gInlineWorkers{false};
+
+void RunGuarded(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("sdk: worker threw: ") + e.what());
+  } catch (...) {
+    Log::Error("sdk: worker threw");
+  }
+}
+}  // namespace
+
+void Workers::SetInline(bool value) { gInlineWorkers = value; }
+bool Workers::Inline() { return gInlineWorkers; }
+
+void Workers::Run(std::function<void()> body, bool mayBlock) {
+  if (gInlineWorkers && !mayBlock) {
+    RunGuarded(body);
+    return;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
-  threads_.emplace_back([body = std::move(body)] {
-    try {
-      body();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("sdk: worker threw: ") + e.what());
-    } catch (...) {
-      Log::Error("sdk: worker threw");
-    }
-  });
+  threads_.emplace_back([body = std::move(body)] { RunGuarded(body); });
 }
 
 void Workers::JoinAll() {

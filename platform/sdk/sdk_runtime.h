@@ -80,8 +80,15 @@ class Workers {
   ~Workers() { JoinAll(); }
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
-  void Run(std::function<void()> body);
+  // Runs `body` on a new thread; in inline mode, in the calling thread unless `mayBlock` (a body
+  // that waits for a test's release must keep its own thread).
+  void Run(std::function<void()> body, bool mayBlock = false);
   void JoinAll();
+  // Inline mode, for simulated (headless) runs: the stand-ins' background work finishes inside
+  // the call, so what a run does no longer depends on thread scheduling. Continuations still
+  // reach the game through MainThreadQueue at a later frame, as with a real SDK.
+  static void SetInline(bool value);
+  static bool Inline();
 
  private:
   std::mutex mutex_;
