@@ -54,6 +54,8 @@ void RegisterSquadComponents(engine::Registry& r) {
   r.AddComponent<GameplayData>("GameplayData");
   r.AddComponent<BabyGroup>("BabyGroup");
   r.AddComponent<::Joystick>("Joystick");
+  r.AddComponent<::FloatingJoystick>("FloatingJoystick");
+  r.AddComponent<::FixedJoystick>("FixedJoystick");
   r.AddComponent<WeaponController>("WeaponController");
   r.AddComponent<WeaponUIController>("WeaponUIController");
   r.AddComponent<::PreviewWeapon>("PreviewWeapon");

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "enemies/guards/red_man.h"
+#include "platform/anim/animator.h"
 #include "framework/config/config.h"
 #include "framework/screens/scene_manager.h"
 #include "level/camera/camera_controller.h"
@@ -16,6 +17,7 @@
 #include "level/field/level.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/nav/nav_agent.h"
@@ -90,9 +92,17 @@ std::vector<Baby*> BabyGroup::BabiesAttacking() const {
 }
 
 void BabyGroup::SetLeader(Baby* baby) {
-  if (Baby* old = leader_.get(); old && old != baby) old->ActiveLeader(false);
+  // The card goes with the lead; the old leader's marker is left as it is (a dead one is gone).
+  if (Baby* old = leader_.get(); old && baby && old != baby && old->HasCardOpenDoor()) {
+    if (takeOpenDoorCardHook) takeOpenDoorCardHook(*baby, old->OpenDoorCard());
+  }
   leader_ = engine::MakeHandle(baby);
   if (baby) baby->ActiveLeader(true);
+}
+
+void BabyGroup::FollowLeader() {
+  if (CameraController* cam = CameraController::Instance())
+    if (Baby* leader = leader_.get()) cam->Follow(&leader->transform());
 }
 
 void BabyGroup::SetBabies(const std::vector<Baby*>& babies) {
@@ -106,7 +116,36 @@ void BabyGroup::AddBaby(Baby* baby) {
   for (const auto& h : babies_)
     if (h.get() == baby) return;
   babies_.push_back(engine::MakeHandle(baby));
+  if (Gameplay* g = Gameplay::Instance()) g->RescueWhiteMan();
+  if (InvisibleRune::IsActive && setInvisibleHook) setInvisibleHook(*baby);
+  if (leader_.get() && GiantRune::IsActive) baby->gameObject().SetActive(false);
   if (!leader_) SetLeader(baby);
+}
+
+void BabyGroup::ActiveMiniImposter() {
+  Baby* mini = miniImposterBaby.get();
+  Baby* leader = leader_.get();
+  if (!mini || !leader) return;
+  mini->transform().SetPosition(leader->transform().position() + glm::vec3(0.0f, 0.0f, -0.2f));
+  mini->gameObject().SetActive(true);
+  if (engine::NavAgent* agent = mini->Agent()) agent->Warp(mini->transform().position());
+  babies_.push_back(engine::MakeHandle(mini));
+  miniImposterActived = true;
+}
+
+void BabyGroup::TakeOpenDoorCard(engine::GameObject* card) {
+  Baby* leader = leader_.get();
+  if (!leader) {
+    engine::Log::Error("Cant Take Card without Leader baby!");
+    return;
+  }
+  if (leader->HasCardOpenDoor()) return;
+  if (!takeOpenDoorCardHook) {
+    engine::Log::Warning("BabyGroup.TakeOpenDoorCard: the unit cannot carry cards yet");
+    return;
+  }
+  takeOpenDoorCardHook(*leader, card);
+  SquadLevelLink::PlaySfx("card", 1.0f);
 }
 
 void BabyGroup::Init() {
@@ -117,6 +156,12 @@ void BabyGroup::Init() {
     return;
   }
   SetBabies(level->BlueBabies());
+  if (Babies().empty()) {
+    // Nothing could ever win or lose this attempt: end it now.
+    engine::Log::Error("BabyGroup.Init: the level has no blue unit; the attempt ends as lost");
+    gameplay->Lose();
+    return;
+  }
   if (Baby* leader = leader_.get()) babyStartPosition_ = leader->transform().position();
   for (Baby* b : Babies()) b->gameObject().SetActive(false);
 }
@@ -188,39 +233,54 @@ void BabyGroup::GameEnd() {
 }
 
 void BabyGroup::Revive(int numberBabyRespawn) {
+  // A revive always brings back at least one unit: a squad of none could neither win nor lose.
+  const int wanted = std::max(1, numberBabyRespawn);
   finished_ = false;
   Gameplay* gameplay = Gameplay::Instance();
   Level* level = gameplay ? gameplay->Level() : nullptr;
   engine::Content* content = engine::Content::Current();
-  if (!level || !content) return;
-  engine::GameObject* parent = level->Field() ? &level->Field()->gameObject() : &level->gameObject();
-  engine::GameObject* made = content->Instantiate("BabyGroup", parent);
-  if (!made) return;
+  if (!level || !content) {
+    engine::Log::Error("BabyGroup.Revive: no level or no content");
+    return;
+  }
+  engine::GameObject* made = content->Instantiate("BabyGroup", &level->gameObject());
+  if (!made) {
+    engine::Log::Error("BabyGroup.Revive: the \"BabyGroup\" template could not be made");
+    return;
+  }
   made->transform().SetPosition(babyStartPosition_);
   std::vector<Baby*> revived = made->GetComponentsInChildren<Baby>(true);
-  int joined = 0;
+  if (revived.empty()) {
+    engine::Log::Error("BabyGroup.Revive: the \"BabyGroup\" template holds no unit");
+    engine::Destroy(*made);
+    return;
+  }
+  // Units that are gone or dead leave the list; the survivors (if any) stay.
   std::vector<engine::ComponentHandle<Baby>> kept;
   for (const auto& h : babies_)
     if (Baby* b = h.get(); b && b->State() != State::Dead) kept.push_back(h);
   babies_ = kept;
-  for (Baby* b : revived) {
-    if (joined >= numberBabyRespawn) {
-      engine::Destroy(b->gameObject());
-      continue;
-    }
-    ++joined;
+  auto modelOf = [](Baby* b) -> engine::Transform& {
+    if (engine::Animator* anim = b->Animator()) return anim->transform();
+    return b->transform();
+  };
+  const glm::vec3 scale = modelOf(revived.front()).localScale();
+  const int count = std::min<int>(wanted, static_cast<int>(revived.size()));
+  for (int i = 0; i < count; ++i) {
+    Baby* b = revived[static_cast<size_t>(i)];
     b->gameObject().SetActive(true);
-    b->Teleport(babyStartPosition_);
-    const glm::vec3 scale = b->transform().localScale();
-    b->transform().SetLocalScale(glm::vec3(0.0f));
-    engine::tween::DelayedCall(*b, 1.0f, [h = engine::MakeHandle(b), scale] {
-      if (Baby* u = h.get()) u->transform().SetLocalScale(scale);
-    }, true);
+    if (engine::NavAgent* agent = b->Agent()) agent->Warp(b->transform().position());
     babies_.push_back(engine::MakeHandle(b));
+    modelOf(b).SetLocalScale(glm::vec3(0.0f));
   }
-  SetLeader(babies_.empty() ? nullptr : babies_.front().get());
-  if (CameraController* cam = CameraController::Instance())
-    if (Baby* leader = leader_.get()) cam->Follow(&leader->transform());
+  SetLeader(babies_.front().get());
+  std::vector<engine::ComponentHandle<Baby>> grow;
+  for (Baby* b : revived) grow.push_back(engine::MakeHandle(b));
+  engine::tween::DelayedCall(*this, 1.0f, [grow, scale, modelOf] {
+    for (const auto& h : grow)
+      if (Baby* u = h.get()) engine::tween::Scale(modelOf(u), scale, 0.1f);
+  }, true);
+  FollowLeader();
   if (::Joystick* j = joystick_.get()) j->Show(true);
 }
 
@@ -232,30 +292,36 @@ void BabyGroup::Crave() {
   glm::vec2 mn(std::numeric_limits<float>::max()), mx(std::numeric_limits<float>::lowest());
   bool cut = false;
   for (Baby* b : Babies()) {
-    if (!b->gameObject().activeInHierarchy()) continue;
     const glm::vec3 p = b->transform().position();
     const glm::vec3 f = b->transform().forward();
-    if (field->Carve(glm::vec3(p.x + 0.1f * f.x, 0.0f, p.z + 0.1f * f.z), nullptr)) cut = true;
+    if (field->Carve(glm::vec3(p.x + 0.1f * f.x, 0.0f, p.z + 0.1f * f.z), nullptr)) {
+      cut = true;
+      SquadLevelLink::CuttingSfx();  // the sound manager plays at most one per 0.3 s
+    }
     mn = glm::min(mn, glm::vec2(p.x, p.z));
     mx = glm::max(mx, glm::vec2(p.x, p.z));
   }
-  if (!cut) return;
-  SquadLevelLink::CuttingSfx();
-  Field::UpdateNavRegion(mn, mx);
+  if (cut) Field::UpdateNavRegion(mn, mx);
 }
 
 void BabyGroup::OnBabyDead(Baby& baby) {
-  if (leader_.get() != &baby) return;
-  baby.ActiveLeader(false);
+  std::erase_if(babies_, [&](const engine::ComponentHandle<Baby>& h) { return !h.get() || h.get() == &baby; });
+  if (babies_.empty() || leader_.get() != &baby) return;
   Baby* next = nullptr;
-  for (Baby* b : Babies())
-    if (b != &baby && b->State() != State::Dead && b->State() != State::Finish) {
-      next = b;
-      break;
-    }
+  if (miniImposterActived && babies_.size() == 1) {
+    next = babies_.front().get();
+    miniImposterActived = false;
+    if (activeImposterHook) activeImposterHook(*next);
+    SetLeader(next);
+    FollowLeader();
+    SquadLevelLink::PlaySfx("mini_imposter", 1.0f);
+    return;
+  }
+  size_t index = static_cast<size_t>(engine::Random::Shared().Range(0, static_cast<int>(babies_.size())));
+  if (babies_[index].get()->IsMiniImposter()) index = (index + 1) % babies_.size();
+  next = babies_[index].get();
   SetLeader(next);
-  if (next)
-    if (CameraController* cam = CameraController::Instance()) cam->Follow(&next->transform());
+  FollowLeader();
 }
 
 void BabyGroup::OnBabyFinish(Baby&) {
@@ -266,7 +332,7 @@ void BabyGroup::OnUpdate() {
   Baby* leader = leader_.get();
   Gameplay* gameplay = Gameplay::Instance();
   if (finished_ || !initialized_ || !leader || leader->State() == State::Dead || leader->State() == State::Win ||
-      !gameplay || !gameplay->Started())
+      !(levelStartedHook ? levelStartedHook() : (gameplay && gameplay->Started())))
     return;
   ::Joystick* j = joystick_.get();
   if (!j) return;
@@ -309,19 +375,28 @@ void BabyGroup::OnUpdate() {
   if (!isRunning_ || Teleporting) return;
   ShowJoystickHint(false);
   const glm::vec3 d = glm::normalize(dir);
-  const float stick = glm::length(j->Direction());
-  for (Baby* b : Babies())
-    if (eligible(b) && b->State() != State::Running && b->State() != State::Swim) b->ChangeState(State::Running, true);
+  auto busy = [](State s) { return s == State::Finish || s == State::Win || s == State::Jump; };
+  // The leader heads along the stick.
   const State ls = leader->State();
-  if (ls != State::Finish && ls != State::Attack && ls != State::Win && ls != State::Jump)
+  if (!busy(ls) && ls != State::Attack)
     if (engine::NavAgent* agent = leader->Agent(); agent && agent->enabled()) {
       agent->SetDestination(leader->transform().position() + 0.1f * d);
       leader->transform().SetForward(d);
-      agent->SetVelocity(d * agent->speed * stick);
+      agent->SetVelocity(d * agent->speed * glm::length(j->Direction()));
     }
-  for (Baby* b : Babies())
-    if (b != leader && eligible(b))
-      if (engine::NavAgent* agent = b->Agent()) agent->SetDestination(leader->transform().position());
+  // Followers behind the leader (relative to the stick) head for it; the others keep their way.
+  const glm::vec3 leaderPos = leader->transform().position();
+  for (Baby* b : Babies()) {
+    if (b == leader || busy(b->State()) || !b->gameObject().activeInHierarchy()) continue;
+    const glm::vec3 toLeader = leaderPos - b->transform().position();
+    if (toLeader.x * dir.x + toLeader.z * dir.z <= 0.0f) continue;
+    if (engine::NavAgent* agent = b->Agent(); agent && agent->enabled()) agent->SetDestination(leaderPos);
+  }
+  for (Baby* b : Babies()) {
+    const State s = b->State();
+    if (busy(s) || s == State::Attack || !b->gameObject().activeInHierarchy()) continue;
+    if (s != State::Running && s != State::Swim) b->ChangeState(State::Running, true);
+  }
   Crave();
 }
 

@@ -1,29 +1,40 @@
 #pragma once
 // BabyGroup: the squad as a whole, one per gameplay scene (Instance(), set when created).
 //
-// The least squad that level play and the unit call (the full group — leader succession,
-// adding units, the mini imposter, door cards — is a later piece):
 //   Init()          Babies = the level's blue units in order; the first is the leader; its
 //                   position is the start position; every unit is hidden until AppearEffect.
-//   StartGame()     camera intro on a boss field (toward Field::BossPosition) or a bonus level
-//                   (toward Level::BonusGroupPosition, then every red man starts), then the
-//                   camera follows the leader and "Home" opens; the leader gets avoidance
-//                   priority 1; one grass cut (Crave).
+//                   A level without a blue unit logs an error and ends the attempt as lost.
+//   StartGame()     camera intro on a boss field / bonus level, then the camera follows the
+//                   leader and "Home" opens; the leader gets avoidance priority 1; one Crave.
 //   AppearEffect()  (Gameplay::OnShowUIDetail) Initialized; every unit shown with the appear fx.
 //   OnStart()       the idle joystick hint.
-//   each frame      straight steering of the leader from the joystick and Running/Idle/Dummy of
-//                   the units on touch and release (no follower steering yet); Crave while
-//                   running.
+//   each frame      (not finished, Initialized, a leader neither Dead nor Win, Gameplay started)
+//                   1 poll Joystick::DoFrame; 2 press: hint off, with the stick at rest
+//                   OnRunnningStart (once) and the eligible units Idle, followers stop; 3 release:
+//                   hint on, IsRunning off, eligible units stop and go Dummy (Idle under the
+//                   invisibility / giant rune or Config::RemoveDummy); 4 IsRunning = |Direction|^2
+//                   >= RunDectectDistance, stop when not running or Teleporting; 5 the leader
+//                   (unless Finish/Attack/Win/Jump) heads 0.1 along the stick, faces it and gets
+//                   the velocity d x speed x |stick|; 6 each follower behind the leader (relative
+//                   to the stick) heads for the leader, one level or ahead keeps its destination;
+//                   7 active units not Attack/Finish/Win/Jump go Running; 8 Crave.
+//   Direction()     (stick.x, 0, stick.y), zero while |stick| < joystickStay.
+//   Crave()         Field::Carve 0.1 ahead of every unit (height 0); one cutting sound per unit
+//                   that cut; one UpdateNavRegion over all units' bounds when anything was cut.
+//   succession      when the leader dies: the mini imposter takes over when it is the last unit
+//                   (miniImposterActived), else a random unit that is not the mini imposter.
 //   TriggerWin()    once: OnTriggerWin, joystick hidden, Gameplay::HideReplay, finished, every
 //                   unit neither Finish nor Dead (nor the mini imposter) -> Finish.
 //   GameEnd()       once: finished, leader marker off, joystick hidden and released.
-//   Revive(n)       finished cleared; the "BabyGroup" resource placed at the start position under
-//                   the level; up to n of its units join; the first unit leads; camera follows.
-//   Crave()         Field::Carve at each unit (+0.1 forward, height 0), then UpdateNavRegion over
-//                   the units' bounds when anything was cut.
-// Reads: Babies, LeaderBaby, ActionBabyCount (present units neither Finish nor Dead),
-// BabiesAttacking (a new list), IsRunning, Teleporting, miniImposterActived, Joystick.
+//   Revive(n)       (n below 1 counts as 1) finished cleared; the "BabyGroup" resource placed at
+//                   the start position under the level; up to n of its units join, invisible for
+//                   1 s of real time, then grow back in 0.1 s; the first unit leads. A template
+//                   without a unit logs an error and leaves the squad as it was.
+// Seams for the unit effects still to come (ActiveImposter, SetInvisible, TakeOpenDoorCard of
+// the unit): the static hooks below; unset, a door card is not handed over (logged) and the
+// mini imposter simply leads.
 // Main thread only.
+#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -93,6 +104,15 @@ class BabyGroup : public engine::Component {
   void Crave();
   void AddBaby(Baby* baby);
   void SetLeader(Baby* baby);
+  void ActiveMiniImposter();
+  void TakeOpenDoorCard(engine::GameObject* card);
+
+  // ---- Seams for the unit effects --------------------------------------------------------------
+  static inline std::function<void(Baby&)> activeImposterHook;
+  static inline std::function<void(Baby&)> setInvisibleHook;
+  static inline std::function<void(Baby&, engine::GameObject*)> takeOpenDoorCardHook;
+  // Test and tool seam: answers "has the level started" in place of Gameplay::Started.
+  static inline std::function<bool()> levelStartedHook;
   // Test and tool seam: replaces the squad's list (first = leader).
   void SetBabies(const std::vector<Baby*>& babies);
 
@@ -103,6 +123,7 @@ class BabyGroup : public engine::Component {
 
  private:
   void OnBabyDead(Baby& baby);
+  void FollowLeader();
   void OnBabyFinish(Baby& baby);
   void ShowJoystickHint(bool show);
 

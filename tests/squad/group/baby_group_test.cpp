@@ -56,10 +56,12 @@ TEST_F(GroupWorld, CountsAndAttackersFollowTheUnitsStates) {
   EXPECT_EQ(group->ActionBabyCount(), 1) << "a destroyed unit is not present";
 }
 
-TEST_F(GroupWorld, TheLeadersDeathPassesTheLeadToTheNextStandingUnit) {
+TEST_F(GroupWorld, TheLeadersDeathPassesTheLeadToAStandingUnit) {
   ASSERT_EQ(group->LeaderBaby(), units[0].baby);
   units[0].baby->TakeDamage(Tavik::DamageInfo(Tavik::DamageType::Normal, {0, 0, 1}, 1));
-  EXPECT_EQ(group->LeaderBaby(), units[1].baby);
+  Tavik::Baby* next = group->LeaderBaby();
+  EXPECT_TRUE(next == units[1].baby || next == units[2].baby);
+  EXPECT_EQ(group->Babies().size(), 2u) << "the dead unit leaves the squad";
 }
 
 TEST_F(GroupWorld, GameEndActsOnceAndReleasesTheJoystick) {
