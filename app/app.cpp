@@ -14,7 +14,9 @@
 #include "framework/core/register_core_types.h"
 #include "level/level_registration.h"
 #include "level/field/grass_registration.h"
+#include "level/field/level_validation.h"
 #include "level/camera/camera_helpers_registration.h"
+#include "level/control/gameplay_hud_registration.h"
 #include "meta/reward/reward_popup.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
@@ -56,6 +58,7 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterEnemyComponents,    // RedMan, GunRedMan, Boss, Suicideman, Cannon, UFOShip
     &RegisterSquadComponents,    // squad unit, corpse, skins and models, weapons, squad group, joystick
     &RegisterHomeAndCameraHelpers,  // Home, UIExit, backdrop, shadow publishers, ripple, billboard
+    &Tavik::RegisterGameplayHud,    // kill-streak banner, floating texts, tutorial trigger
     &RegisterRewardComponents,   // RewardPopup (the level reward screen)
 };
 
@@ -271,6 +274,11 @@ int ValidateContent(const AppOptions& o, std::ostream& out, std::ostream& err) {
   engine::ContentStatus status = content.ValidateAll();
   // The packaged level list: no blank lines or blank entries.
   ValidateLevelList(content, "Levels/LevelsList", status);
+  // Each level built as in play: a blue unit, a reachable finish; the squad group has units.
+  if (content.indexStatus().ok()) {
+    ValidateLevels(content, status);
+    ValidateSquadGroup(content, "BabyGroup", status);
+  }
   for (const auto& d : status.warnings) out << "warning: " << d.ToString() << "\n";
   for (const auto& d : status.errors) err << "error: " << d.ToString() << "\n";
   out << "validate-content: " << content.resourceCount() << " resources in " << content.root().string() << ", "

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "level/control/ui_exit.h"
 #include "platform/audio/openal_output.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -18,6 +19,7 @@
 #include "platform/render/gl/window.h"
 #include "platform/render/render_system.h"
 #include "platform/sdk/ad_presenter.h"
+#include "platform/sdk/phone_bridge.h"
 #include "platform/sdk/toast_overlay.h"
 
 namespace Tavik {
@@ -61,6 +63,12 @@ int RunWindowed(const AppOptions& o) {
   engine::AdNetwork::Get().settings().autoClose = false;
   engine::AdPresenter::Install(world);
   engine::ToastOverlay::Install(world);
+
+  // The exit popup quits through the window; links open in the system browser. Both are
+  // unhooked again below, before the window goes away.
+  engine::Window* win = window.get();
+  UIExit::quitApplication = [win] { win->RequestQuit(); };
+  engine::PhoneBridge::Get().SetLinkOpener([](const std::string& url) { return engine::Window::OpenURL(url); });
 
   engine::Registry& registry = engine::Registry::Global();
   RegisterAllComponents(registry);
@@ -106,6 +114,8 @@ int RunWindowed(const AppOptions& o) {
     else std::cerr << "game: screenshot failed: " << error << "\n";
   }
   world.SendApplicationQuit();
+  UIExit::quitApplication = nullptr;
+  engine::PhoneBridge::Get().SetLinkOpener(nullptr);
   std::cout << "game: " << frames << " frames\n";
   return 0;
 }
