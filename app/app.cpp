@@ -16,6 +16,7 @@
 #include "level/field/grass_registration.h"
 #include "level/field/level_validation.h"
 #include "level/camera/camera_helpers_registration.h"
+#include "level/control/gameplay_hud_registration.h"
 #include "meta/reward/reward_popup.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
@@ -57,6 +58,7 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterEnemyComponents,    // RedMan, GunRedMan, Boss, Suicideman, Cannon, UFOShip
     &RegisterSquadComponents,    // squad unit, corpse, skins and models, weapons, squad group, joystick
     &RegisterHomeAndCameraHelpers,  // Home, UIExit, backdrop, shadow publishers, ripple, billboard
+    &Tavik::RegisterGameplayHud,    // kill-streak banner, floating texts, tutorial trigger
     &RegisterRewardComponents,   // RewardPopup (the level reward screen)
 };
 

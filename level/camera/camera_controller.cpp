@@ -57,7 +57,9 @@ void CameraController::OnLateUpdate() {
   if (target == nullptr) return;
   const glm::vec3 tp = target->transform().position();
   const glm::vec3 wanted{std::clamp(tp.x + offset_.x, -xRange, xRange), offset_.y, tp.z + offset_.z};
-  const float k = world().time().smoothDeltaTime() * 5.0f;
+  // A frame longer than 0.2 s would carry the camera past the wanted point: never more than all
+  // of the way there.
+  const float k = std::min(world().time().smoothDeltaTime() * 5.0f, 1.0f);
   glm::vec3 p = transform().position();
   p += (wanted - p) * k;
   p.x = std::clamp(p.x, -maxX_, maxX_);

@@ -7,7 +7,7 @@
 //
 // Follow step (each late frame, nothing with no target or after the win zoom): wanted x =
 // target.x + offset.x clamped to [-xRange, xRange], y = offset.y, z = target.z + offset.z;
-// position += (wanted - position) * smoothed dt * 5; x clamped to [-maxX, maxX]. Rotation
+// position += (wanted - position) * min(smoothed dt * 5, 1); x clamped to [-maxX, maxX]. Rotation
 // untouched.
 // CameraEffectShow(target, callback): the intro (scaled time): 1 s; 0.8 s to 2 above and 4
 // toward -z of target while pitching to 25 deg (the boss's appear sound on a boss field); 1 s;

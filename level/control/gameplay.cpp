@@ -9,6 +9,8 @@
 #include "enemies/hazards/hazard_counters.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/config/config.h"
+#include "framework/core/event_manager.h"
+#include "framework/config/experiment_manager.h"
 #include "framework/profile/profile.h"
 #include "framework/screens/scene_manager.h"
 #include "framework/services/attribution_tracker.h"
@@ -20,15 +22,19 @@
 #include "level/effects/fx_controller.h"
 #include "level/field/field.h"
 #include "level/field/level.h"
+#include "meta/reward/reward_popup.h"
+#include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/nav/nav_mesh_surface.h"
+#include "platform/render/material.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/ui.h"
 #include "squad/combat/damage.h"
 #include "squad/group/baby_group.h"
+#include "squad/units/baby.h"
 #include "squad/runes/rune.h"
 
 namespace Tavik {
@@ -118,10 +124,9 @@ void Gameplay::OnCreate() {
   SetActive(keyGroup, false);
   if (Profile* profile = Profile::Instance()) ShowKeyAmount(profile->KeyAmount());
   SetActive(redmanKillDoneTick, false);
+  killStreaks = killStreaksNew1;
   // No power-up state of the previous level or attempt carries into this one.
-  SpeedupRune::Reset();
-  GiantRune::IsActive = false;
-  InvisibleRune::IsActive = false;
+  ClearRuneFlags();
   if (engine::ui::Button* replay = replayButton.get()) {
     replay->SetInteractable(false);
     replay->transform().SetLocalScale(glm::vec3(0.0f));
@@ -133,13 +138,26 @@ void Gameplay::OnStart() { ChangeState(initState_); }
 void Gameplay::OnUpdate() {
   const float dt = world().time().deltaTime();
   killStreakTime += dt;
-  if (killStreakTime >= 3.0f) killStreakNumber = 0;
+  if (killStreakTime >= Config::timeResetKillStreak) killStreakNumber = 0;
   levelPlayTime_ += dt;
   stateManager_.DoFrame();
 }
 
+void Gameplay::OnEnable() {
+  if (EventManager* bus = EventManager::Instance()) {
+    bus->Subscribe(EventType::CoinAmountChanged, EventCallback::Bind(this, &Gameplay::OnCoinAmountChanged));
+    OnCoinAmountChanged({});
+  }
+}
+
+void Gameplay::OnDisable() {
+  if (EventManager* bus = EventManager::Instance())
+    bus->Unsubscribe(EventType::CoinAmountChanged, EventCallback::Bind(this, &Gameplay::OnCoinAmountChanged));
+}
+
 void Gameplay::OnDestroy() {
   CancelDelays();
+  textTween_.Kill();
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -370,15 +388,11 @@ void Gameplay::ShowRewardUI() {
       Gameplay* gp = self.get();
       SceneManager* now = SceneManager::Instance();
       if (gp == nullptr || now == nullptr) return;
-      LevelRewardData data;
-      data.GemCollected = gp->CoinEarnedAmount;
       Tavik::Level* level = gp->Level();
       StarController* stars = level != nullptr ? level->StarController() : nullptr;
-      data.BabyNumber = stars != nullptr ? stars->SaveAmount() : 0;
-      data.WhiteBabyRescue = gp->whitemanRescue;
-      data.RedmanKilled = gp->redmanKill;
       Field* field = level != nullptr ? level->Field() : nullptr;
-      data.Boss = field != nullptr && field->IsBoss();
+      RewardPopup::Data data(gp->CoinEarnedAmount, stars != nullptr ? stars->SaveAmount() : 0, gp->whitemanRescue,
+                             gp->redmanKill, field != nullptr && field->IsBoss());
       now->OpenScene(SceneID::Reward, data, SceneOpenType::Additive);
       now->CloseScene(SceneID::Gameplay);
     };
@@ -409,13 +423,51 @@ void Gameplay::CancelDelays() {
 // ---- HUD counters ------------------------------------------------------------------------------
 
 void Gameplay::KillRedmans(int number) {
-  redmanKill += number;
-  killStreakNumber += number;
+  ++killStreakNumber;
   killStreakTime = 0.0f;
+  if (killStreakNumber > 1 && ExperimentManager::SoundKillStreak1) ShowKillStreak();
+  redmanKill += number;
   Tavik::Level* level = Level();
-  const int left = std::max(0, (level != nullptr ? level->MaxRedmanNumber : 0) - redmanKill);
+  const int left = (level != nullptr ? level->MaxRedmanNumber : 0) - redmanKill;
   SetText(redKillText, std::to_string(left));
-  if (left == 0) SetActive(redmanKillDoneTick, true);
+  SetActive(redKillText, left > 0);
+  SetActive(redmanKillDoneTick, left <= 0);
+  TextEffect(redKillText.get());
+}
+
+void Gameplay::ShowKillStreak() {
+  const int index = KillStreak::EntryIndex(killStreakNumber, killStreaks.size());
+  if (index < 0) return;  // no banner table: nothing to show
+  engine::Content* content = engine::Content::Current();
+  if (content == nullptr || killStreakTemplate.empty()) return;
+  engine::GameObject* parent = UIPanel ? UIPanel.get() : &gameObject();
+  engine::GameObject* made = content->Instantiate(killStreakTemplate.id, parent);
+  if (made == nullptr) {
+    engine::Log::Error("Gameplay: the kill-streak banner " + killStreakTemplate.id + " cannot be made");
+    return;
+  }
+  std::erase_if(banners_, [](const engine::ObjectHandle& h) { return !h; });
+  banners_.push_back(engine::MakeHandle(made));
+  if (KillStreak* banner = made->GetComponent<KillStreak>()) {
+    banner->Show(killStreaks[static_cast<std::size_t>(index)]);
+  } else {
+    engine::Log::Error("Gameplay: the kill-streak banner " + killStreakTemplate.id + " carries no KillStreak");
+    engine::Destroy(made);
+  }
+}
+
+std::size_t Gameplay::LiveBannerCount() const {
+  return static_cast<std::size_t>(std::count_if(banners_.begin(), banners_.end(), [](const engine::ObjectHandle& h) { return static_cast<bool>(h); }));
+}
+
+void Gameplay::TextEffect(engine::ui::Text* text) {
+  // The running punch stops where it stands: its counter keeps the scale it had reached.
+  textTween_.Kill();
+  textTween_ = {};
+  if (text == nullptr) return;
+  text->transform().SetLocalScale(glm::vec3(1.0f));
+  textTween_ = engine::tween::PunchScale(text->transform(), glm::vec3(1.3f), 0.3f, 10, 1.0f);
+  textTween_.SetLink(engine::tween::LinkTo(*text));
 }
 
 void Gameplay::EarnCoin(int coin) {
@@ -430,20 +482,33 @@ void Gameplay::EarnCoin(int coin) {
   SetText(textCoin, std::to_string(wallet + (CoinEarnedAmount - creditedCoins_)));
 }
 
+void Gameplay::OnCoinAmountChanged(const std::any&) {
+  Profile* profile = Profile::Instance();
+  if (profile == nullptr) return;
+  SetText(textCoin, std::to_string(profile->CoinAmount()));
+  engine::ui::Button* shop = shopButton.get();
+  engine::GameObject* inner = shop != nullptr && shop->gameObject().childCount() > 0 ? shop->gameObject().GetChild(0) : nullptr;
+  const bool fresh = profile->NewItemInShop();
+  if (inner != nullptr && inner->childCount() > 0) inner->GetChild(0)->SetActive(fresh);
+  if (shop != nullptr) {
+    if (engine::Animator* anim = shop->gameObject().GetComponent<engine::Animator>()) anim->SetEnabled(fresh);
+  }
+}
+
 void Gameplay::CollectKey() {
   ++KeyEarnedAmount;
   const int held = Profile::Instance() ? Profile::Instance()->KeyAmount() : 0;
-  ShowKeyAmount(std::min(held + KeyEarnedAmount, 3));
+  ShowKeyAmount(std::clamp(held + KeyEarnedAmount, 0, 3));
 }
 
 void Gameplay::ShowKeyAmount(int amount) {
   engine::GameObject* group = keyGroup.get();
   if (group == nullptr) return;
-  // The slots are the key group's children; the first `amount` show a key.
-  for (std::size_t i = 0; i < group->childCount(); ++i) {
+  // The first three children are the key slots; child 0 of a slot is its filled mark.
+  for (std::size_t i = 0; i < std::min<std::size_t>(3, group->childCount()); ++i) {
     engine::GameObject* slot = group->GetChild(i);
-    if (slot == nullptr) continue;
-    if (engine::GameObject* full = slot->FindChild("Key")) full->SetActive(static_cast<int>(i) < amount);
+    engine::GameObject* full = slot != nullptr && slot->childCount() > 0 ? slot->GetChild(0) : nullptr;
+    if (full != nullptr) full->SetActive(static_cast<int>(i) < amount);
   }
 }
 
@@ -452,6 +517,7 @@ void Gameplay::RescueWhiteMan() {
   const int max = level != nullptr ? level->MaxWhiteBabyNumber : 0;
   whitemanRescue = std::clamp(whitemanRescue + 1, 0, std::max(0, max));
   SetText(whitemanRescueText, std::to_string(whitemanRescue) + "/" + std::to_string(max));
+  TextEffect(whitemanRescueText.get());
 }
 
 void Gameplay::FalldownAWhiteMan() {
@@ -462,6 +528,53 @@ void Gameplay::FalldownAWhiteMan() {
 }
 
 void Gameplay::AddARescueBaby() { ++RecuseBabyNumber; }
+
+void Gameplay::RefreshWeapon() {
+  Tavik::Level* level = Level();
+  if (level == nullptr) return;
+  // The stored id comes from the save file: a unit falls back to "Default" when it names no weapon.
+  for (Baby* baby : level->Babies)
+    if (baby != nullptr) baby->RestoreProfileWeapon();
+}
+
+void Gameplay::RefreshSkin() {
+  Tavik::Level* level = Level();
+  if (level == nullptr) return;
+  FxController* fx = FxController::Instance();
+  for (Baby* baby : level->Babies) {
+    if (baby == nullptr) continue;
+    baby->UpdateSkin();
+    if (fx != nullptr) fx->ShowAppearSkinVFX(baby);
+  }
+}
+
+void Gameplay::EquipEffect() {
+  BabyGroup* group = BabyGroup::Instance();
+  Baby* leader = group != nullptr ? group->LeaderBaby() : nullptr;
+  if (leader == nullptr) return;
+  if (engine::GameObject* fx = leader->EquipEffect()) {
+    fx->SetActive(false);
+    fx->SetActive(true);
+  }
+}
+
+void Gameplay::ShowOutlineWall(bool show) {
+  if (babyHidenMaterial) babyHidenMaterial->SetFloat("_show", show ? 1.0f : 0.0f);
+}
+
+void Gameplay::UsingSkills() {
+  DelayRealtime(0.6f, [this] {
+    if (Profile* profile = Profile::Instance()) {
+      const std::vector<SkillItemType> skills = profile->UsingSkills();
+      for (SkillItemType type : skills) {
+        if (!skillRunner || !skillRunner(type))
+          engine::Log::Warning("Gameplay: the reward skill " + std::to_string(static_cast<int>(type)) +
+                               " has no definition; skipped");
+      }
+    }
+    EquipEffect();
+  });
+}
 
 void Gameplay::HideReplay() { SetActive(replayButton, false); }
 

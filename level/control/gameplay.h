@@ -31,6 +31,7 @@
 //
 // Statics outlive the screen: StartPlayTime, FailCountByLevel, DieCount, IsBonus, ReplayClicked.
 // Threads: main thread only.
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@
 
 #include "framework/screens/scene_id.h"
 #include "level/control/game_state.h"
+#include "level/control/kill_streak.h"
+#include "platform/data/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
@@ -57,6 +60,14 @@ class Button;
 }  // namespace engine
 
 class Ship;
+
+namespace engine {
+class Material;
+}
+
+namespace Tavik {
+enum class SkillItemType : int;
+}
 
 namespace Tavik {
 
@@ -95,10 +106,17 @@ class Gameplay : public engine::Component {
   int whitemanRescue = 0;     // the HUD rescue counter
   int killStreakNumber = 0;
   float killStreakTime = 0.0f;
+  // The banner table in use (killStreaksNew1 is copied in when the controller is created) and the
+  // banner template, made under UIPanel for each streak kill from the second on.
+  std::vector<KillStreakElement> killStreaks;
+  std::vector<KillStreakElement> killStreaksNew1;
+  engine::ResourceRef killStreakTemplate;
   bool gameEnded = false;
   int KeyEarnedAmount = 0;
   int CoinEarnedAmount = 0;
   bool WinLevel = false;      // the level boss has died (set by the boss)
+  // Draws squad units hidden behind walls; ShowOutlineWall switches its "_show".
+  std::shared_ptr<engine::Material> babyHidenMaterial;
 
   // ---- Slow motion and vibration values (read by weapons) -------------------------------------
   float delaySlowMotion = 0.0f;
@@ -136,6 +154,8 @@ class Gameplay : public engine::Component {
     v("whitemanRescueText", whitemanRescueText);
     v("shopButton", shopButton);
     v("delaySlowMotion", delaySlowMotion);
+    v("killStreaksNew1", killStreaksNew1);
+    v("killStreakTemplate", killStreakTemplate);
   }
 
   // ---- Statics --------------------------------------------------------------------------------
@@ -199,13 +219,39 @@ class Gameplay : public engine::Component {
   static int ChooseLosePopup();  // with the game's switches: a SceneID value
 
   // ---- HUD counters (the least the level road needs) ------------------------------------------
+  // A kill worth `number` guards (a level boss: 5). The streak grows by one whatever `number`
+  // is; from its second kill a banner shows (none with an empty table).
   void KillRedmans(int number);
+  void ShowKillStreak();
+  // The banners made by ShowKillStreak that are still alive (for tests and tools).
+  std::size_t LiveBannerCount() const;
+  // The counter punch: kills a running punch where it stands (that counter keeps the scale it
+  // reached), sets `text`'s scale to 1 and punches it by 1.3 over 0.3 s.
+  void TextEffect(engine::ui::Text* text);
+  // The attempt's earnings grow by `coin`; the coin text shows the wallet plus what is held.
   void EarnCoin(int coin);
+  // The bus's CoinAmountChanged: the coin text shows the wallet alone; the shop badge (child 0 of
+  // the shop button's child 0) and its animator follow Profile::NewItemInShop.
+  void OnCoinAmountChanged(const std::any& data);
   void CollectKey();
   void ShowKeyAmount(int amount);
   void RescueWhiteMan();
   void FalldownAWhiteMan();
   void AddARescueBaby();
+  // Every squad unit of the level gets the profile's weapon again ("Default" when the stored id
+  // names none, with a log line).
+  void RefreshWeapon();
+  // Every squad unit of the level takes its skin again, with the appear effect.
+  void RefreshSkin();
+  // Restarts the leader's equip effect (none without a leader).
+  void EquipEffect();
+  // "_show" of babyHidenMaterial: 1 when shown, else 0.
+  void ShowOutlineWall(bool show);
+  // 0.6 s of real time later: each skill of Profile::UsingSkills in order through skillRunner,
+  // then EquipEffect(). A skill the runner does not know (or no runner) is skipped with a log line.
+  void UsingSkills();
+  // Runs one reward skill; false when the skill has no definition. Set by the skill gacha.
+  static inline std::function<bool(SkillItemType)> skillRunner;
   void HideReplay();
   void ShowUI();
   void HideUI();
@@ -235,6 +281,8 @@ class Gameplay : public engine::Component {
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -257,6 +305,8 @@ class Gameplay : public engine::Component {
   engine::ObjectHandle levelObject_;
   std::string levelLoadError_;
   std::vector<engine::TweenHandle> delayTweens_;
+  std::vector<engine::ObjectHandle> banners_;
+  engine::TweenHandle textTween_;
 
   friend class InitState;
   friend class PlayState;

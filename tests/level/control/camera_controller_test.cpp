@@ -2,6 +2,7 @@
 // the field-of-view shake, and the intro sequence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "level/camera/camera_controller.h"
@@ -74,6 +75,53 @@ TEST_F(FollowCamera, TheIntroVisitsTheViewPointAndReturnsBeforeTheCallback) {
   EXPECT_NEAR(farthest.y, 2.0f, 1e-3f);
   EXPECT_NEAR(farthest.z, 8.0f, 1e-3f);
   EXPECT_NEAR(camObj->transform().position().z, -5.0f, 1e-3f);
+}
+
+TEST_F(FollowCamera, LongFramesNeverCarryThePastTheWantedPoint) {
+  world->time().SetMaximumDeltaTime(1.0f);
+  target->transform().SetPosition({0, 0, 10});
+  controller->Follow(&target->transform());
+  for (int i = 0; i < 20; ++i) {
+    world->Step(0.5);  // frames far longer than 0.2 s
+    const float z = camObj->transform().position().z;
+    ASSERT_LE(z, 5.0f + 1e-4f) << "frame " << i;
+    ASSERT_GE(z, -5.0f - 1e-4f) << "frame " << i;
+  }
+  EXPECT_NEAR(camObj->transform().position().z, 5.0f, 1e-3f);
+}
+
+TEST_F(FollowCamera, AShakeNarrowsTheViewAndReturnsToTheOriginalField) {
+  controller->Shake();
+  float narrowest = 33.0f;
+  for (int i = 0; i < 30; ++i) {
+    world->Step();
+    narrowest = std::min(narrowest, cam->fieldOfView);
+  }
+  EXPECT_NEAR(narrowest, 32.0f, 0.05f);
+  EXPECT_FLOAT_EQ(cam->fieldOfView, 33.0f);
+  EXPECT_FLOAT_EQ(controller->FieldOfViewOrigin(), 33.0f);
+}
+
+TEST_F(FollowCamera, TheIntroPassesItsCheckpoints) {
+  camObj->transform().SetLocalEulerAngles({36, 0, 0});
+  bool done = false;
+  engine::StartSequence(*controller, controller->CameraEffectShow({0.5f, 0, 12}, [&] { done = true; }));
+  Steps(109);  // 1 s wait + 0.8 s there
+  EXPECT_FALSE(done);
+  glm::vec3 p = camObj->transform().position();
+  EXPECT_NEAR(p.x, 0.5f, 1e-3f);
+  EXPECT_NEAR(p.y, 2.0f, 1e-3f);
+  EXPECT_NEAR(p.z, 8.0f, 1e-3f);
+  EXPECT_NEAR(camObj->transform().localEulerAngles().x, 25.0f, 0.1f);
+  Steps(55);  // inside the 1 s hold
+  EXPECT_NEAR(camObj->transform().position().z, 8.0f, 1e-3f);
+  EXPECT_FALSE(done);
+  Steps(42);  // 0.6 s back: about 3.4 s in all
+  EXPECT_TRUE(done);
+  p = camObj->transform().position();
+  EXPECT_NEAR(p.y, 7.0f, 1e-3f);
+  EXPECT_NEAR(p.z, -5.0f, 1e-3f);
+  EXPECT_NEAR(camObj->transform().localEulerAngles().x, 36.0f, 0.1f);
 }
 
 }  // namespace
