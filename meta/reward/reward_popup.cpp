@@ -40,6 +40,20 @@ namespace {
 
 constexpr float kPopDuration = 0.4f;
 constexpr float kBarDuration = 0.5f;
+
+// Tweens a bar's fill image to `amount`; the tween ends with the image.
+void TweenFill(const engine::ComponentHandle<engine::ui::Image>& image, float amount, float duration) {
+  engine::ui::Image* fill = image.get();
+  if (!fill) return;
+  engine::ComponentHandle<engine::ui::Image> fh = image;
+  engine::tween::To<float>([fh] { return fh.get() ? fh->fillAmount() : 0.0f; },
+                           [fh](const float& v) {
+                             if (auto* f = fh.get()) f->SetFillAmount(v);
+                           },
+                           amount, duration)
+      .SetTarget(fill)
+      .SetLink(engine::tween::LinkTo(fill->gameObject()));
+}
 constexpr float kFlightOut = 0.3f;
 constexpr float kFlightIn = 0.4f;
 constexpr float kFlightStagger = 0.02f;
@@ -289,16 +303,7 @@ engine::Coroutine RewardPopup::IE_ProgressSkinUnlock() {
   // 2. The bar moves; the new value is stored at once.
   const RewardBarStep bar = AdvanceRewardBar(skinProgress, whiteBabyRescue, target);
   profile->SetProgressSkinValue(bar.value);
-  if (engine::ui::Image* fill = skinFillImage.get()) {
-    engine::ComponentHandle<engine::ui::Image> fh = skinFillImage;
-    engine::tween::To<float>([fh] { return fh.get() ? fh->fillAmount() : 0.0f; },
-                             [fh](const float& v) {
-                               if (auto* f = fh.get()) f->SetFillAmount(v);
-                             },
-                             bar.fill, kBarDuration)
-        .SetTarget(fill)
-        .SetLink(engine::tween::LinkTo(fill->gameObject()));
-  }
+  TweenFill(skinFillImage, bar.fill, kBarDuration);
   engine::Log::Info("amount: " + std::to_string(target));
   CountTo(progressSkinText, skinProgress, bar.shown, target, /*linear*/ false);
   co_await engine::Seconds{kBarDuration};
@@ -363,16 +368,7 @@ engine::Coroutine RewardPopup::IE_ProgressWeaponUnlock() {
   // 2. The bar moves; the new value is stored at once.
   const RewardBarStep bar = AdvanceRewardBar(weaponProgress, redmanKill, target);
   profile->SetProgressWeaponValue(bar.value);
-  if (engine::ui::Image* fill = weaponFillImage.get()) {
-    engine::ComponentHandle<engine::ui::Image> fh = weaponFillImage;
-    engine::tween::To<float>([fh] { return fh.get() ? fh->fillAmount() : 0.0f; },
-                             [fh](const float& v) {
-                               if (auto* f = fh.get()) f->SetFillAmount(v);
-                             },
-                             bar.fill, kBarDuration)
-        .SetTarget(fill)
-        .SetLink(engine::tween::LinkTo(fill->gameObject()));
-  }
+  TweenFill(weaponFillImage, bar.fill, kBarDuration);
   CountTo(progressWeaponText, weaponProgress, bar.shown, target, /*linear*/ true);
   co_await engine::Seconds{kBarDuration};
   // 3.-4. A full bar with a weapon to give.
