@@ -80,9 +80,12 @@ int RunWindowed(const AppOptions& o) {
   } else {
     std::cerr << "game: content problems:\n" << content.indexStatus().Summary();
   }
-  engine::DemoOptions demo;
-  demo.contentRoot = contentRoot.string();
-  engine::BuildDemoScene(world, demo);
+  // The presentation demo belongs to the "Demo" scene only: the game's own scenes draw themselves.
+  if (o.scene == "Demo") {
+    engine::DemoOptions demo;
+    demo.contentRoot = contentRoot.string();
+    engine::BuildDemoScene(world, demo);
+  }
 
   const auto start = std::chrono::steady_clock::now();
   bool wasForeground = true;

@@ -33,9 +33,11 @@ class Light : public Component {
   LightShadows shadows = LightShadows::None;
   uint32_t cullingMask = 0xFFFFFFFFu;
 
+  // Content names the light's kind "lightType": "type" is the component's own type name in a
+  // content file, so a field of that name could never be read or written.
   template <class V>
   void Describe(V& v) {
-    v("type", type);
+    v("lightType", type);
     v("color", color);
     v("intensity", intensity);
     v("range", range);

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_content.h"
@@ -118,6 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(s.flipX);
                      EXPECT_TRUE(s.flipY);
                      EXPECT_EQ(s.sortingOrder, 4);
+                   }},
+        // As a content file writes it: the component's "type" beside the light's own kind.
+        RenderCase{"Light", "Light", R"({"type":"Light","lightType":"Point","color":"#FF8800","intensity":2,"range":5})",
+                   [](Component& c) {
+                     auto& l = static_cast<Light&>(c);
+                     EXPECT_EQ(l.type, LightType::Point);
+                     EXPECT_NEAR(l.color.g, 0x88 / 255.0f, 1e-4f);
+                     EXPECT_EQ(l.intensity, 2.0f);
+                     EXPECT_EQ(l.range, 5.0f);
                    }},
         RenderCase{"ParticleSystem", "ParticleSystem",
                    R"({"main":{"duration":1,"loop":false,"startLifetime":{"min":0.5,"max":1},"startSpeed":{"min":2,"max":4},
