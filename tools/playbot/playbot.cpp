@@ -1,0 +1,676 @@
+#include "tools/playbot/playbot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "framework/assets/level_list.h"
+#include "framework/core/singleton.h"
+#include "framework/profile/first_time.h"
+#include "framework/profile/profile.h"
+#include "framework/profile/save_file.h"
+#include "framework/profile/save_passphrase.h"
+#include "level/control/gameplay.h"
+#include "level/control/game_state.h"
+#include "level/control/tap_to_play.h"
+#include "level/control/win_collision.h"
+#include "level/field/field.h"
+#include "level/field/grass_field.h"
+#include "level/field/lake.h"
+#include "level/field/level.h"
+#include "level/field/ship.h"
+#include "meta/reward/reward_popup.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
+#include "platform/physics/collider.h"
+#include "platform/sdk/sdk_runtime.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/storage/storage_paths.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/test_driver.h"
+#include "platform/ui/ui.h"
+#include "squad/group/baby_group.h"
+#include "squad/input/joystick.h"
+#include "squad/units/baby.h"
+#include "tools/playbot/route_planner.h"
+
+namespace Tavik::Playbot {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+glm::vec2 XZ(const glm::vec3& v) { return {v.x, v.z}; }
+
+// The walking grid's cell, the clearance kept from walls (about a unit's radius) and the
+// look-ahead along the route.
+constexpr float kCell = 0.2f;
+constexpr float kClearance = 0.3f;
+constexpr float kLookAhead = 1.6f;
+constexpr float kLakeCost = 6.0f;
+// How far the finger moves from the joystick's base, in base radii: short of full deflection,
+// so a floating base stays where the finger landed.
+constexpr float kStickDeflection = 0.95f;
+// Replanning and obstacle refresh, in frames.
+constexpr int kReplanFrames = 6;
+constexpr int kObstacleFrames = 30;
+// No headway: less than kStuckDistance in kStuckSeconds of simulated time.
+constexpr float kStuckDistance = 0.25f;
+constexpr double kStuckSeconds = 1.5;
+constexpr double kNudgeSeconds = 0.6;
+
+Gameplay* LiveGameplay() { return Gameplay::Instance(); }
+
+bool InState(Gameplay* gp, GameState& (Gameplay::*state)()) {
+  return gp && gp->StateManager().CurrentState() == &(gp->*state)();
+}
+
+}  // namespace
+
+// ---- Save file ---------------------------------------------------------------------------------
+
+bool WriteStartLevel(const fs::path& dataDir, int level, std::string* outError) {
+  SaveFileStore store(dataDir);
+  const std::string pass = SavePassphrase();
+  SaveFileLoad loaded = store.Load(pass);
+  ProfileUserData data;
+  if (loaded.usable()) {
+    data = std::move(loaded.data);
+  } else {
+    if (loaded.unreadable() && !store.KeepAside(SaveFileStore::KeepMode::Move)) {
+      if (outError) *outError = "the save file in " + dataDir.string() + " cannot be read nor kept aside";
+      return false;
+    }
+    data = ProfileUserData{};
+    data.firstTime = FormatFirstTime(std::chrono::system_clock::now());
+    const std::string skin = Profile::DefaultSkin();
+    if (!skin.empty() && std::find(data.skins.begin(), data.skins.end(), skin) == data.skins.end())
+      data.skins.push_back(skin);
+    data.currentSkin = skin;
+  }
+  data.level = level;
+  engine::WriteStatus s = store.Save(data, pass);
+  if (!s) {
+    if (outError) *outError = "cannot write the save file in " + dataDir.string();
+    return false;
+  }
+  return true;
+}
+
+StoredProfile ReadStoredProfile(const fs::path& dataDir) {
+  StoredProfile p;
+  SaveFileLoad loaded = SaveFileStore(dataDir).Load(SavePassphrase());
+  if (!loaded.usable()) return p;
+  p.present = true;
+  p.level = loaded.data.level;
+  p.coins = loaded.data.nCoins;
+  p.keys = loaded.data.keyCount;
+  return p;
+}
+
+int LevelForId(const fs::path& contentDir, const std::string& levelId, std::string* outError) {
+  const fs::path root = contentDir.empty() ? engine::Content::DefaultRoot() : contentDir;
+  const fs::path file = root / "Levels" / "LevelsList.csv";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (outError) *outError = "cannot read the level list " + file.string();
+    return 0;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    const std::vector<std::string> names = ReadLevelColumn(ParseCsv(text.str(), file.string()), file.string());
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (TrimEntry(names[i]) == levelId) return static_cast<int>(i) + 1;
+    if (outError) *outError = "the level list does not name '" + levelId + "'";
+  } catch (const LevelListError& e) {
+    if (outError) *outError = e.what();
+  }
+  return 0;
+}
+
+// ---- GameSession -------------------------------------------------------------------------------
+
+GameSession::GameSession(const SessionOptions& options) : options_(options) {
+  // A simulated run: the SDK stand-ins finish their background work inside each call.
+  engine::sdk::Workers::SetInline(true);
+  if (options_.dataDir.empty()) {
+    error_ = "no data folder given";
+    return;
+  }
+  std::error_code ec;
+  fs::create_directories(options_.dataDir, ec);
+  engine::StorageConfig c;
+  c.dataDir = options_.dataDir;
+  c.settingsFile = options_.dataDir / "settings.json";
+  engine::SetStorageConfig(c);
+  engine::KeyValueStore::ResetShared();
+
+  registry_ = std::make_unique<engine::Registry>();
+  RegisterAllComponents(*registry_);
+  const fs::path root = options_.contentDir.empty() ? engine::Content::DefaultRoot() : options_.contentDir;
+  content_ = std::make_unique<engine::Content>(root, *registry_);
+  if (!content_->indexStatus().ok()) {
+    error_ = "content problems:\n" + content_->indexStatus().Summary();
+    return;
+  }
+  engine::WorldOptions wo;
+  wo.fixedRealDelta = options_.step;
+  wo.seed = options_.seed;
+  world_ = std::make_unique<engine::World>(wo);
+  content_->InstallSceneLoader(*world_);
+  ui_ = std::make_unique<engine::ui::TestDriver>(*world_);
+  engine::LogCapture capture(true);
+  if (!world_->LoadSceneAdditive(options_.scene)) {
+    error_ = "cannot load scene '" + options_.scene + "'";
+    for (const auto& e : capture.entries())
+      if (e.level == engine::LogLevel::Error) error_ += "\n  " + e.message;
+  }
+}
+
+GameSession::~GameSession() {
+  Quit();
+  ui_.reset();
+  world_.reset();
+  content_.reset();
+  ResetSingletons();
+  GrassField::Nav() = {};
+  engine::KeyValueStore::ResetShared();
+  engine::SetStorageConfig({});
+}
+
+void GameSession::Quit() {
+  if (quit_ || !world_) return;
+  quit_ = true;
+  world_->SendApplicationQuit();
+  engine::KeyValueStore::Shared().Flush();
+}
+
+double GameSession::Step() {
+  const auto t0 = Clock::now();
+  world_->Step();
+  return MsSince(t0);
+}
+
+bool GameSession::StepUntil(const std::function<bool()>& done, long long maxFrames) {
+  for (long long i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+long long GameSession::frames() const { return world_ ? world_->time().frameCount() : 0; }
+double GameSession::simulatedSeconds() const { return world_ ? world_->time().realtimeSinceStartupAsDouble() : 0.0; }
+
+// ---- PlayBot -----------------------------------------------------------------------------------
+
+struct PlayBot::Plan {
+  std::unique_ptr<RouteGrid> grid;
+  std::vector<glm::vec2> route;
+  glm::vec3 goal{0.0f};
+  bool hasGoal = false;
+  bool pointerHeld = false;
+  glm::vec2 pressPoint{360.0f, 860.0f};
+  int framesToReplan = 0;
+  int framesToObstacles = 0;
+  // Headway watch.
+  glm::vec2 watchFrom{0.0f};
+  double watchSince = 0.0;
+  double nudgeUntil = -1.0;
+  float nudgeSign = 1.0f;
+};
+
+PlayBot::PlayBot(GameSession& session) : session_(session), plan_(std::make_unique<Plan>()) {}
+PlayBot::~PlayBot() = default;
+
+bool PlayBot::Ready() const {
+  Gameplay* gp = LiveGameplay();
+  BabyGroup* group = BabyGroup::Instance();
+  return gp && gp->Level() && gp->Playing() && group && group->Initialized() && group->LeaderBaby() &&
+         group->Joystick();
+}
+
+void PlayBot::ReleasePointer() {
+  if (!plan_->pointerHeld) return;
+  session_.ui().PointerUp(session_.ui().input().pointerPosition());
+  plan_->pointerHeld = false;
+}
+
+bool PlayBot::TapToStart(BotResult& result, double deadline) {
+  // Candidate press points from the middle of the lower half outward; the first that is over no
+  // control is used (the home overlay's buttons must not take the touch).
+  const glm::ivec2 screen = session_.ui().input().screenSize();
+  const glm::vec2 s(static_cast<float>(screen.x), static_cast<float>(screen.y));
+  const glm::vec2 candidates[] = {{0.5f, 0.67f}, {0.5f, 0.6f}, {0.5f, 0.75f}, {0.3f, 0.67f}, {0.7f, 0.67f},
+                                  {0.5f, 0.5f},  {0.3f, 0.5f}, {0.7f, 0.5f},  {0.5f, 0.82f}};
+  // Splash and loading shields cover the screen at first: wait for a free point.
+  while (session_.simulatedSeconds() <= deadline) {
+    bool pressed = false;
+    for (const glm::vec2& c : candidates) {
+      const glm::vec2 p = c * s;
+      if (engine::ui::EventSystem::IsPointerOverControl(session_.world(), p)) continue;
+      plan_->pressPoint = p;
+      session_.ui().PointerDown(p);
+      plan_->pointerHeld = true;
+      pressed = true;
+      // The tap counts in the frame the touch begins; give the screen a few frames.
+      for (int i = 0; i < 5; ++i) {
+        result.frameMs.push_back(session_.Step());
+        Gameplay* gp = LiveGameplay();
+        if (gp && gp->Started()) return true;
+      }
+      ReleasePointer();
+      session_.Step();
+      break;
+    }
+    if (!pressed) session_.Step();
+  }
+  return false;
+}
+
+void PlayBot::BuildGrid() {
+  Gameplay* gp = LiveGameplay();
+  Level* level = gp ? gp->Level() : nullptr;
+  Field* field = level ? level->Field() : nullptr;
+  // The ground: the strip's box collider when there is one, else the field's lane.
+  glm::vec2 lo(Field::MIN_X, -3.2f), hi(Field::MAX_X, 12.8f);
+  engine::Collider* ground = field ? static_cast<engine::Collider*>(field->GroundCollider()) : nullptr;
+  if (field) {
+    const float s = field->scale > 0.0f ? field->scale : 1.0f;
+    const glm::vec3 o = field->transform().position();
+    lo = glm::vec2(o.x + Field::MIN_X * s, o.z - 3.2f);
+    hi = glm::vec2(o.x + Field::MAX_X * s, o.z - 3.2f + std::max(field->SideLength(), Field::BLOCK_WIDTH));
+  }
+  if (ground) {
+    const engine::Bounds b = ground->bounds();
+    if (b.extents.x > 0.0f && b.extents.z > 0.0f) {
+      lo = XZ(b.min());
+      hi = XZ(b.max());
+    }
+  }
+  // Keep a unit's radius from the edges.
+  lo += glm::vec2(kClearance * 0.5f);
+  hi -= glm::vec2(kClearance * 0.5f);
+  auto grid = std::make_unique<RouteGrid>(lo, hi, kCell);
+
+  // The goal: the finish trigger nearest to the boarding point, else the boarding point.
+  ::Ship* ship = gp ? gp->Ship() : nullptr;
+  plan_->hasGoal = false;
+  glm::vec3 inside = ship ? ship->PosInside() : glm::vec3(0.0f, 0.0f, hi.y);
+  float best = std::numeric_limits<float>::infinity();
+  for (WinCollision* w : session_.world().FindObjectsOfType<WinCollision>()) {
+    engine::Collider* c = w->GetComponent<engine::Collider>();
+    const glm::vec3 p = c ? c->bounds().center : w->transform().position();
+    const float d = glm::length(XZ(p) - XZ(inside));
+    if (d < best) best = d, plan_->goal = p, plan_->hasGoal = true;
+  }
+  if (!plan_->hasGoal && ship) plan_->goal = inside, plan_->hasGoal = true;
+
+  // Solid things standing on the ground: walls, the vehicle's body, crates. Triggers, the squad's
+  // own colliders and the ground itself do not count.
+  for (engine::Collider* c : session_.world().FindObjectsOfType<engine::Collider>()) {
+    if (!c->enabled() || c->isTrigger() || c == ground) continue;
+    if (c->gameObject().GetComponentInParent<Baby>()) continue;
+    const engine::Bounds b = c->bounds();
+    if (b.extents == glm::vec3(0.0f)) continue;
+    if (b.max().y < 0.1f || b.min().y > 1.5f) continue;
+    grid->BlockRect(XZ(b.min()), XZ(b.max()), kClearance);
+  }
+  // Lakes: passable (the squad swims) but slow.
+  if (level) {
+    for (Lake* lake : level->Lakes()) {
+      if (!lake) continue;
+      for (int z = 0; z < grid->height(); ++z)
+        for (int x = 0; x < grid->width(); ++x) {
+          const glm::vec2 c = grid->CentreOf(x, z);
+          if (lake->Contains(glm::vec3(c.x, 0.0f, c.y))) grid->SetCost(x, z, kLakeCost);
+        }
+    }
+  }
+  plan_->grid = std::move(grid);
+}
+
+void PlayBot::Replan(const glm::vec2& from) {
+  if (!plan_->grid || !plan_->hasGoal) {
+    plan_->route.clear();
+    return;
+  }
+  plan_->route = plan_->grid->FindRoute(from, XZ(plan_->goal));
+}
+
+void PlayBot::Steer(BotResult& result) {
+  BabyGroup* group = BabyGroup::Instance();
+  Baby* leader = group ? group->LeaderBaby() : nullptr;
+  ::Joystick* stick = group ? group->Joystick() : nullptr;
+  if (!leader || !stick) return;
+  const glm::vec3 here3 = leader->transform().position();
+  const glm::vec2 here = XZ(here3);
+  result.leaderPosition = here3;
+
+  if (--plan_->framesToObstacles <= 0 || !plan_->grid) {
+    BuildGrid();
+    plan_->framesToObstacles = kObstacleFrames;
+    plan_->framesToReplan = 0;
+  }
+  if (--plan_->framesToReplan <= 0) {
+    Replan(here);
+    plan_->framesToReplan = kReplanFrames;
+  }
+  result.goal = plan_->goal;
+  result.routeFound = !plan_->route.empty();
+  result.distanceLeft = glm::length(XZ(plan_->goal) - here);
+
+  glm::vec2 aim = plan_->route.empty() ? XZ(plan_->goal) : plan_->grid->LookAhead(plan_->route, here, kLookAhead);
+  glm::vec2 dir = aim - here;
+  if (glm::length(dir) < 1e-4f) dir = XZ(plan_->goal) - here;
+  if (glm::length(dir) < 1e-4f) dir = glm::vec2(0.0f, 1.0f);
+  dir = glm::normalize(dir);
+
+  // Headway watch: no progress for a while -> a short sideways nudge, then back to the route.
+  const double now = session_.simulatedSeconds();
+  if (glm::length(here - plan_->watchFrom) > kStuckDistance) {
+    plan_->watchFrom = here;
+    plan_->watchSince = now;
+  } else if (now - plan_->watchSince > kStuckSeconds && now > plan_->nudgeUntil) {
+    plan_->nudgeUntil = now + kNudgeSeconds;
+    plan_->nudgeSign = -plan_->nudgeSign;
+    plan_->watchSince = now;
+    plan_->framesToObstacles = 0;
+  }
+  if (now < plan_->nudgeUntil) dir = glm::normalize(glm::vec2(dir.y, -dir.x) * plan_->nudgeSign * 0.8f - dir * 0.4f);
+
+  // The finger goes from the base's centre along the stick. Stick (x, y) moves the squad along
+  // world (x, z); screen y grows downwards.
+  engine::ui::Canvas* canvas = stick->canvas();
+  engine::ui::RectTransform* bg = stick->background.get();
+  glm::vec2 centre = plan_->pressPoint;
+  float radius = 60.0f;
+  if (canvas && bg && bg->gameObject().activeInHierarchy()) {
+    centre = engine::ui::WorldToScreenPoint(canvas, bg->transform().position());
+    radius = bg->rect().width * 0.5f * canvas->scaleFactor();
+  }
+  const glm::vec2 finger = centre + glm::vec2(dir.x, -dir.y) * radius * kStickDeflection;
+  if (trace_ && session_.frames() % 30 == 0) {
+    std::fprintf(stderr,
+                 "playbot trace: frame %lld leader (%.2f, %.2f) state %d aim (%.2f, %.2f) base (%.0f, %.0f) r %.0f "
+                 "finger (%.0f, %.0f) stick (%.2f, %.2f) running %d route %zu\n",
+                 session_.frames(), here.x, here.y, static_cast<int>(leader->State()), aim.x, aim.y, centre.x, centre.y,
+                 radius, finger.x, finger.y, stick->Direction().x, stick->Direction().y, group->IsRunning() ? 1 : 0,
+                 plan_->route.size());
+  }
+  if (!plan_->pointerHeld) {
+    session_.ui().PointerDown(plan_->pressPoint);
+    plan_->pointerHeld = true;
+  } else {
+    session_.ui().PointerMove(finger);
+  }
+}
+
+BotResult PlayBot::PlayLevel(double maxSeconds) {
+  BotResult r;
+  const auto wall0 = Clock::now();
+  const double deadline = session_.simulatedSeconds() + maxSeconds;
+  auto finish = [&](const char* outcome) {
+    r.outcome = outcome;
+    r.won = r.outcome == "win";
+    r.frames = session_.frames();
+    r.simulatedSeconds = session_.simulatedSeconds();
+    r.realSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+    if (Profile* p = Profile::CachedInstance(); p && p->HasRecord()) {
+      r.profileLevel = p->Level();
+      r.coins = p->CoinAmount();
+      r.keys = p->KeyAmount();
+    }
+    return r;
+  };
+  if (!session_.ok()) {
+    r.error = session_.error();
+    return finish("error");
+  }
+  // 1. The gameplay screen plays and the squad is set up.
+  while (!Ready()) {
+    if (session_.simulatedSeconds() > deadline) {
+      Gameplay* gp = LiveGameplay();
+      r.error = !gp ? "the gameplay screen never opened"
+                    : !gp->Level() ? "the gameplay screen has no level (" + gp->LevelLoadError() + ")"
+                                   : !gp->Playing() ? "the gameplay screen never reached its play state"
+                                                    : "the squad was never set up (no leader or no joystick)";
+      return finish("timeout");
+    }
+    session_.Step();
+  }
+  Gameplay* gp = LiveGameplay();
+  if (Profile* p = Profile::CachedInstance(); p && p->HasRecord()) r.startLevel = p->Level();
+  if (gp->LevelObject()) r.levelName = gp->LevelObject()->name();
+  if (!gp->LevelLoadError().empty()) r.error = gp->LevelLoadError();
+
+  // 2. Tap to play, keeping the finger down.
+  if (!TapToStart(r, deadline)) {
+    {
+    int covered = 0;
+    const glm::ivec2 screen = session_.ui().input().screenSize();
+    for (float y : {0.5f, 0.6f, 0.67f, 0.75f, 0.82f})
+      if (engine::ui::EventSystem::IsPointerOverControl(session_.world(), glm::vec2(screen.x * 0.5f, screen.y * y))) ++covered;
+    const bool tap = !session_.world().FindObjectsOfType<TapToPlay>().empty();
+    r.error = "the tap to play was not taken at any press point (" + std::to_string(covered) +
+              " of 5 points down the middle are over a control; tap-to-play " + (tap ? "active" : "not active") + ")";
+  }
+    return finish("timeout");
+  }
+  const long long frame0 = session_.frames();
+  const double time0 = session_.simulatedSeconds();
+  plan_->watchFrom = BabyGroup::Instance() && BabyGroup::Instance()->LeaderBaby()
+                         ? XZ(BabyGroup::Instance()->LeaderBaby()->transform().position())
+                         : glm::vec2(0.0f);
+  plan_->watchSince = time0;
+
+  // 3. Steer every frame until the attempt ends.
+  const char* outcome = "timeout";
+  while (true) {
+    gp = LiveGameplay();
+    if (!gp) {
+      r.error = "the gameplay screen went away during the attempt";
+      outcome = "error";
+      break;
+    }
+    if (gp->FinishWinStarted() || InState(gp, &Gameplay::winState)) {
+      outcome = "win";
+      break;
+    }
+    if (InState(gp, &Gameplay::loseState) || (gp->gameEnded && !gp->WinLevel)) {
+      outcome = "loss";
+      break;
+    }
+    if (session_.simulatedSeconds() > deadline) {
+      r.error = "time is up before the finish";
+      break;
+    }
+    BabyGroup* group = BabyGroup::Instance();
+    if (group && group->Finished()) {
+      // The squad is boarding: the finger is no longer needed.
+      ReleasePointer();
+    } else {
+      Steer(r);
+    }
+    r.frameMs.push_back(session_.Step());
+  }
+  r.levelFrames = session_.frames() - frame0;
+  r.levelSeconds = session_.simulatedSeconds() - time0;
+  ReleasePointer();
+  if (BabyGroup* group = BabyGroup::Instance(); group && group->LeaderBaby())
+    r.leaderPosition = group->LeaderBaby()->transform().position();
+  r.distanceLeft = glm::length(XZ(r.goal) - XZ(r.leaderPosition));
+  // A win stores the raised level in the next frames; let the profile write it.
+  if (std::string_view(outcome) == "win") {
+    for (int i = 0; i < 5; ++i) session_.Step();
+  }
+  return finish(outcome);
+}
+
+namespace {
+RewardPopup* OpenReward(engine::World& world) {
+  for (RewardPopup* p : world.FindObjectsOfType<RewardPopup>())
+    if (p->continueButton.get()) return p;
+  return nullptr;
+}
+}  // namespace
+
+bool PlayBot::WaitForReward(double maxSeconds) {
+  const double deadline = session_.simulatedSeconds() + maxSeconds;
+  while (session_.simulatedSeconds() <= deadline) {
+    if (RewardPopup* p = OpenReward(session_.world())) {
+      const std::string path = p->continueButton.get()->gameObject().path();
+      if (session_.ui().IsVisible(path) && session_.ui().IsInteractable(path)) return true;
+    }
+    session_.Step();
+  }
+  error_ = OpenReward(session_.world()) ? "the reward screen's continue button never became pressable"
+                                        : "the reward screen never opened";
+  return false;
+}
+
+bool PlayBot::ContinueFromReward(double maxSeconds) {
+  RewardPopup* p = OpenReward(session_.world());
+  if (!p) {
+    error_ = "no reward screen is open";
+    return false;
+  }
+  Gameplay* before = LiveGameplay();
+  const engine::GameObject* levelBefore = before ? before->LevelObject() : nullptr;
+  const std::string path = p->continueButton.get()->gameObject().path();
+  if (!session_.ui().Click(path)) {
+    error_ = "continue: " + session_.ui().lastError();
+    return false;
+  }
+  const double deadline = session_.simulatedSeconds() + maxSeconds;
+  while (session_.simulatedSeconds() <= deadline) {
+    Gameplay* gp = LiveGameplay();
+    if (gp && gp->Level() && gp->LevelObject() && gp->LevelObject() != levelBefore && gp->Playing()) return true;
+    session_.Step();
+  }
+  error_ = "after continue no new level was loaded";
+  return false;
+}
+
+// ---- One playthrough ---------------------------------------------------------------------------
+
+BotResult RunPlaythrough(const BotOptions& o) {
+  BotResult r;
+  const auto wall0 = Clock::now();
+  fs::path dataDir = o.dataDir;
+  bool temporary = false;
+  if (dataDir.empty()) {
+    std::string tmpl = (fs::temp_directory_path() / "playbot-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+      r.error = "cannot make a temporary data folder";
+      return r;
+    }
+    dataDir = tmpl;
+    temporary = true;
+  }
+  int level = o.level;
+  if (!o.levelId.empty()) {
+    level = LevelForId(o.contentDir, o.levelId, &r.error);
+    if (level <= 0) return r;
+  }
+  if (level > 0 && !WriteStartLevel(dataDir, level, &r.error)) return r;
+  {
+    SessionOptions so;
+    so.dataDir = dataDir;
+    so.contentDir = o.contentDir;
+    so.seed = o.seed;
+    GameSession session(so);
+    PlayBot bot(session);
+    bot.SetTrace(o.trace);
+    r = bot.PlayLevel(o.maxSeconds);
+    if (r.won) r.rewardShown = bot.WaitForReward(10.0);
+    r.frames = session.frames();
+    r.simulatedSeconds = session.simulatedSeconds();
+  }
+  const StoredProfile stored = ReadStoredProfile(dataDir);
+  if (stored.present) {
+    r.profileLevel = stored.level;
+    r.coins = stored.coins;
+    r.keys = stored.keys;
+  }
+  if (!o.keepFrameTimes) {
+    // Keep the summary only.
+    std::vector<double> summary = {Quantile(r.frameMs, 0.5), Quantile(r.frameMs, 0.99)};
+    r.frameMs.swap(summary);
+  }
+  r.realSeconds = std::chrono::duration<double>(Clock::now() - wall0).count();
+  if (temporary) {
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+  }
+  return r;
+}
+
+double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  q = std::clamp(q, 0.0, 1.0);
+  const std::size_t rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(v.size())));
+  return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
+}
+
+std::string ToJson(const BotResult& r) {
+  nlohmann::json j;
+  j["won"] = r.won;
+  j["outcome"] = r.outcome;
+  if (!r.error.empty()) j["error"] = r.error;
+  j["level"] = r.levelName;
+  j["startLevel"] = r.startLevel;
+  j["frames"] = r.frames;
+  j["levelFrames"] = r.levelFrames;
+  j["simulatedSeconds"] = r.simulatedSeconds;
+  j["levelSeconds"] = r.levelSeconds;
+  j["realSeconds"] = r.realSeconds;
+  j["simulatedFps"] = r.realSeconds > 0 ? static_cast<double>(r.frames) / r.realSeconds : 0.0;
+  j["routeFound"] = r.routeFound;
+  j["leader"] = {r.leaderPosition.x, r.leaderPosition.y, r.leaderPosition.z};
+  j["goal"] = {r.goal.x, r.goal.y, r.goal.z};
+  j["distanceLeft"] = r.distanceLeft;
+  j["rewardShown"] = r.rewardShown;
+  j["profile"] = {{"level", r.profileLevel}, {"coins", r.coins}, {"keys", r.keys}};
+  j["frameMsP50"] = r.frameMs.size() == 2 ? r.frameMs[0] : Quantile(r.frameMs, 0.5);
+  j["frameMsP99"] = r.frameMs.size() == 2 ? r.frameMs[1] : Quantile(r.frameMs, 0.99);
+  return j.dump() + "\n";
+}
+
+std::string ToText(const BotResult& r) {
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(2);
+  s << "playbot: " << (r.levelName.empty() ? "?" : r.levelName) << " (profile level " << r.startLevel << "): "
+    << r.outcome << "\n";
+  if (!r.error.empty()) s << "  why: " << r.error << "\n";
+  s << "  frames " << r.frames << " (" << r.levelFrames << " after the tap), simulated " << r.simulatedSeconds
+    << " s (" << r.levelSeconds << " s of play), real " << r.realSeconds << " s\n";
+  if (!r.won)
+    s << "  squad stopped at (" << r.leaderPosition.x << ", " << r.leaderPosition.z << "), " << r.distanceLeft
+      << " m short of the finish at (" << r.goal.x << ", " << r.goal.z << "), route "
+      << (r.routeFound ? "found" : "not found") << "\n";
+  s << "  profile after: level " << r.profileLevel << ", gems " << r.coins << ", keys " << r.keys
+    << (r.won ? (r.rewardShown ? ", reward screen shown" : ", reward screen NOT shown") : "") << "\n";
+  return s.str();
+}
+
+}  // namespace Tavik::Playbot
