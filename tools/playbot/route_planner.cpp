@@ -155,7 +155,11 @@ std::vector<glm::vec2> RouteGrid::FindRoute(glm::vec2 from, glm::vec2 goal) cons
   std::vector<glm::vec2> route;
   glm::vec2 here = from;
   int sx = 0, sz = 0;
-  if (!CellOf(from, sx, sz) || Blocked(sx, sz)) here = cells.front();
+  if (!CellOf(from, sx, sz) || Blocked(sx, sz)) {
+    // Off the free ground: first back onto it, by the shortest way.
+    here = cells.front();
+    if (cells.size() > 1) route.push_back(here);
+  }
   size_t i = 0;
   while (i + 1 < cells.size()) {
     size_t next = i + 1;
