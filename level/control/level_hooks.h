@@ -1,20 +1,11 @@
 #pragma once
 // Seams of the level road toward screens that come later (the skill gacha, the reward-skill
-// popup, the home overlay's show flag, the lose popups' revive count), and the record the level
-// hands to the reward screen. Each hook is empty until its owner sets it; the level then does
-// what the game does with those screens' switches off.
+// popup, the home overlay's show flag, the lose popups' revive count). Each hook is empty until
+// its owner sets it; the level then does what the game does with those screens' switches off.
+// The record the level hands to the reward screen is RewardPopup::Data (meta/reward/reward_popup.h).
 #include <functional>
 
 namespace Tavik {
-
-// What the reward screen (SceneID::Reward) receives as its data (std::any holding this record).
-struct LevelRewardData {
-  int GemCollected = 0;
-  int BabyNumber = 0;
-  int WhiteBabyRescue = 0;
-  int RedmanKilled = 0;
-  bool Boss = false;
-};
 
 struct LevelHooks {
   // GachaController::RequestShowGacha (only asked while a skill switch is on); empty: the squad

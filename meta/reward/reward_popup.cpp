@@ -17,7 +17,6 @@
 #include "framework/services/ads.h"
 #include "framework/services/game_event_controller.h"
 #include "level/control/gameplay.h"
-#include "level/control/level_hooks.h"
 #include "meta/reward/reward_math.h"
 #include "meta/reward/reward_view.h"
 #include "platform/core/game_object.h"
@@ -88,10 +87,6 @@ void RewardPopup::Init(const std::any& d) {
     gems = data->GemCollected;
     white = data->WhiteBabyRescue;
     killed = data->RedmanKilled;
-  } else if (const LevelRewardData* own = std::any_cast<LevelRewardData>(&d)) {
-    gems = own->GemCollected;
-    white = own->WhiteBabyRescue;
-    killed = own->RedmanKilled;
   } else {
     engine::Log::Error(std::string("RewardPopup: Init expects a RewardPopup::Data, got ") +
                        (d.has_value() ? d.type().name() : "nothing") + "; the summary shows zeros");

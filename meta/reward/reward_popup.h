@@ -167,8 +167,7 @@ class RewardPopup : public Scene {
   }
 
   // ---- Screen protocol ------------------------------------------------------------------------
-  // `d`: a RewardPopup::Data (the level's own copy of the record is taken too). Anything else is
-  // logged and leaves the summary at zero.
+  // `d`: a RewardPopup::Data. Anything else is logged and leaves the summary at zero.
   void Init(const std::any& d) override;
 
   // ---- Buttons --------------------------------------------------------------------------------
