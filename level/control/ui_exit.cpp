@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/sdk/ad_network.h"
 #include "platform/ui/ui.h"
 
 namespace Tavik {
@@ -51,6 +52,12 @@ void UIExit::OnCreate() {
   exit_ = MakeButton(w, "Exit", panel, {130, -90}, {0.85f, 0.3f, 0.3f, 1.0f}, "Exit");
   back_->onClick.AddListener([this] { Back(); });
   exit_->onClick.AddListener([this] { Exit(); });
+}
+
+void UIExit::OnBackButtonPressed() {
+  // An ad covers the screen: the back key must not close what the player cannot see.
+  if (engine::AdNetwork::Get().showing()) return;
+  Back();
 }
 
 void UIExit::Back() {

@@ -3,7 +3,9 @@
 //
 //   exitPopup->Back();   // asks the screen manager to close the top popup
 //   exitPopup->Exit();   // quits the application
-// The back key on this popup does what Back does. It has no screen identifier and nothing in the
+// The back key on this popup does what Back does, except while a full-screen ad shows
+// (AdNetwork::Get().showing()): the key then belongs to the ad and the popup stays as it is.
+// It has no screen identifier and nothing in the
 // game opens it; a screen scene holding it can be shown with SceneManager::OpenPopup.
 // Widgets: built in OnCreate (a dimmed panel, a caption, "Back" and "Exit" buttons) unless the
 // object already carries a Canvas.
@@ -25,7 +27,7 @@ class UIExit : public Popup {
 
   void Back();
   void Exit();
-  void OnBackButtonPressed() override { Back(); }
+  void OnBackButtonPressed() override;
 
   engine::ui::Button* backButton() const { return back_; }
   engine::ui::Button* exitButton() const { return exit_; }
