@@ -503,6 +503,8 @@ BotResult PlayBot::PlayLevel(double maxSeconds) {
       r.error = "time is up before the finish";
       break;
     }
+    // A frame's cost is the bot's reading and planning plus the game's step.
+    const auto t0 = Clock::now();
     BabyGroup* group = BabyGroup::Instance();
     if (group && group->Finished()) {
       // The squad is boarding: the finger is no longer needed.
@@ -510,7 +512,8 @@ BotResult PlayBot::PlayLevel(double maxSeconds) {
     } else {
       Steer(r);
     }
-    r.frameMs.push_back(session_.Step());
+    session_.Step();
+    r.frameMs.push_back(MsSince(t0));
   }
   r.levelFrames = session_.frames() - frame0;
   r.levelSeconds = session_.simulatedSeconds() - time0;
