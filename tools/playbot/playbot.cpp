@@ -27,6 +27,7 @@
 #include "level/field/grass_field.h"
 #include "level/field/lake.h"
 #include "level/field/level.h"
+#include "level/field/nav_element.h"
 #include "level/field/ship.h"
 #include "meta/reward/reward_popup.h"
 #include "platform/core/game_object.h"
@@ -228,6 +229,7 @@ struct PlayBot::Plan {
   glm::vec3 goal{0.0f};
   bool hasGoal = false;
   bool pointerHeld = false;
+  bool planned = false;
   glm::vec2 pressPoint{360.0f, 860.0f};
   int framesToReplan = 0;
   int framesToObstacles = 0;
@@ -290,7 +292,7 @@ void PlayBot::BuildGrid() {
   Gameplay* gp = LiveGameplay();
   Level* level = gp ? gp->Level() : nullptr;
   Field* field = level ? level->Field() : nullptr;
-  // The ground: the strip's box collider when there is one, else the field's lane.
+  // The ground: the field's lane across, from the start of the grass to the end of the strip.
   glm::vec2 lo(Field::MIN_X, -3.2f), hi(Field::MAX_X, 12.8f);
   engine::Collider* ground = field ? static_cast<engine::Collider*>(field->GroundCollider()) : nullptr;
   if (field) {
@@ -301,9 +303,9 @@ void PlayBot::BuildGrid() {
   }
   if (ground) {
     const engine::Bounds b = ground->bounds();
-    if (b.extents.x > 0.0f && b.extents.z > 0.0f) {
-      lo = XZ(b.min());
-      hi = XZ(b.max());
+    if (b.extents.z > 0.0f) {
+      lo.y = std::min(lo.y, b.min().z);
+      hi.y = std::max(hi.y, b.max().z);
     }
   }
   // Keep a unit's radius from the edges.
@@ -329,10 +331,15 @@ void PlayBot::BuildGrid() {
   for (engine::Collider* c : session_.world().FindObjectsOfType<engine::Collider>()) {
     if (!c->enabled() || c->isTrigger() || c == ground) continue;
     if (c->gameObject().GetComponentInParent<Baby>()) continue;
+    // Decks, pads and the finish ground are walkable ground of their own.
+    if (c->gameObject().GetComponent<NavElement>()) continue;
     const engine::Bounds b = c->bounds();
     if (b.extents == glm::vec3(0.0f)) continue;
     if (b.max().y < 0.1f || b.min().y > 1.5f) continue;
     grid->BlockRect(XZ(b.min()), XZ(b.max()), kClearance);
+    if (trace_ && !plan_->grid)
+      std::fprintf(stderr, "playbot trace: obstacle '%s' x %.2f..%.2f z %.2f..%.2f top %.2f\n",
+                   c->gameObject().path().c_str(), b.min().x, b.max().x, b.min().z, b.max().z, b.max().y);
   }
   // Lakes: passable (the squad swims) but slow.
   if (level) {
@@ -345,6 +352,10 @@ void PlayBot::BuildGrid() {
         }
     }
   }
+  if (trace_ && !plan_->grid)
+    std::fprintf(stderr, "playbot trace: ground x %.2f..%.2f z %.2f..%.2f, %d x %d cells, goal (%.2f, %.2f)%s\n", lo.x,
+                 hi.x, lo.y, hi.y, grid->width(), grid->height(), plan_->goal.x, plan_->goal.z,
+                 plan_->hasGoal ? "" : " (no finish found)");
   plan_->grid = std::move(grid);
 }
 
@@ -353,7 +364,19 @@ void PlayBot::Replan(const glm::vec2& from) {
     plan_->route.clear();
     return;
   }
+  const bool first = !plan_->planned;
   plan_->route = plan_->grid->FindRoute(from, XZ(plan_->goal));
+  plan_->planned = true;
+  if (trace_ && first) {
+    std::string legs;
+    char buf[48];
+    for (const glm::vec2& p : plan_->route) {
+      std::snprintf(buf, sizeof buf, " (%.2f, %.2f)", p.x, p.y);
+      legs += buf;
+    }
+    std::fprintf(stderr, "playbot trace: first route from (%.2f, %.2f):%s\n", from.x, from.y,
+                 legs.empty() ? " none" : legs.c_str());
+  }
 }
 
 void PlayBot::Steer(BotResult& result) {
