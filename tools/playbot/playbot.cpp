@@ -36,6 +36,7 @@
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
+#include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/sdk/sdk_runtime.h"
 #include "platform/storage/key_value_store.h"
@@ -432,12 +433,15 @@ void PlayBot::Steer(BotResult& result) {
   }
   const glm::vec2 finger = centre + glm::vec2(dir.x, -dir.y) * radius * kStickDeflection;
   if (trace_ && session_.frames() % 30 == 0) {
+    const engine::NavAgent* agent = leader->Agent();
     std::fprintf(stderr,
                  "playbot trace: frame %lld leader (%.2f, %.2f) state %d aim (%.2f, %.2f) base (%.0f, %.0f) r %.0f "
-                 "finger (%.0f, %.0f) stick (%.2f, %.2f) running %d route %zu\n",
+                 "finger (%.0f, %.0f) stick (%.2f, %.2f) running %d route %zu agent %s v (%.2f, %.2f) path %s\n",
                  session_.frames(), here.x, here.y, static_cast<int>(leader->State()), aim.x, aim.y, centre.x, centre.y,
                  radius, finger.x, finger.y, stick->Direction().x, stick->Direction().y, group->IsRunning() ? 1 : 0,
-                 plan_->route.size());
+                 plan_->route.size(), !agent ? "none" : agent->isOnNavMesh() ? "on-mesh" : "off-mesh",
+                 agent ? agent->velocity().x : 0.0f, agent ? agent->velocity().z : 0.0f,
+                 !agent ? "-" : agent->pathPartial() ? "partial" : agent->hasPath() ? "full" : "none");
   }
   if (!plan_->pointerHeld) {
     session_.ui().PointerDown(plan_->pressPoint);
