@@ -13,7 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "framework/assets/asset_manager.h"
 #include "framework/assets/level_list.h"
+#include "framework/config/profile_hooks.h"
+#include "framework/core/game_manager.h"
 #include "framework/core/singleton.h"
 #include "framework/profile/first_time.h"
 #include "framework/profile/profile.h"
@@ -21,6 +24,7 @@
 #include "framework/profile/save_passphrase.h"
 #include "level/control/gameplay.h"
 #include "level/control/game_state.h"
+#include "level/control/level_hooks.h"
 #include "level/control/tap_to_play.h"
 #include "level/control/win_collision.h"
 #include "level/field/field.h"
@@ -38,7 +42,12 @@
 #include "platform/data/registry.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
+#include "platform/sdk/analytics_sdk.h"
+#include "platform/sdk/attribution_sdk.h"
+#include "platform/sdk/remote_config.h"
 #include "platform/sdk/sdk_runtime.h"
+#include "platform/sdk/sdk_settings.h"
+#include "platform/sdk/social_sdk.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "platform/ui/event_system.h"
@@ -82,6 +91,32 @@ Gameplay* LiveGameplay() { return Gameplay::Instance(); }
 
 bool InState(Gameplay* gp, GameState& (Gameplay::*state)()) {
   return gp && gp->StateManager().CurrentState() == &(gp->*state)();
+}
+
+// The game keeps process-wide state (singletons, the SDK stand-ins' records, boot flags, the
+// level list, the last attempt's statics); a session starts and ends with all of it cleared, so
+// a second boot in the same process starts like a fresh game.
+void ResetProcessState() {
+  engine::sdk::PrimaryAnalytics::ResetShared();
+  engine::sdk::RemoteConfig::ResetShared();
+  engine::sdk::DesignAnalytics::ResetShared();
+  engine::sdk::EngineAnalytics::ResetShared();
+  engine::sdk::AttributionSdk::ResetShared();
+  engine::sdk::SocialSdk::ResetShared();
+  engine::sdk::ResetSettings();
+  ResetSingletons();
+  GameManager::ResetBootState();
+  ResetStartupProfileHooks();
+  AssetManager::ForgetLevelList();
+  Gameplay::StartPlayTime = 0.0f;
+  Gameplay::FailCountByLevel = 0;
+  Gameplay::DieCount = 0;
+  Gameplay::IsBonus = false;
+  Gameplay::ReplayClicked = false;
+  LevelHooks::Reset();
+  GrassField::noGrass = false;
+  GrassField::grassDisplayUpdated = true;
+  GrassField::Nav() = {};
 }
 
 }  // namespace
@@ -157,6 +192,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
     error_ = "no data folder given";
     return;
   }
+  ResetProcessState();
   std::error_code ec;
   fs::create_directories(options_.dataDir, ec);
   engine::StorageConfig c;
@@ -192,8 +228,7 @@ GameSession::~GameSession() {
   ui_.reset();
   world_.reset();
   content_.reset();
-  ResetSingletons();
-  GrassField::Nav() = {};
+  ResetProcessState();
   engine::KeyValueStore::ResetShared();
   engine::SetStorageConfig({});
 }
@@ -583,8 +618,10 @@ bool PlayBot::ContinueFromReward(double maxSeconds) {
     error_ = "no reward screen is open";
     return false;
   }
+  // The old level copy must go (a handle reads null then) before a new one counts.
   Gameplay* before = LiveGameplay();
-  const engine::GameObject* levelBefore = before ? before->LevelObject() : nullptr;
+  const engine::ObjectHandle levelBefore =
+      before && before->LevelObject() ? engine::MakeHandle(*before->LevelObject()) : engine::ObjectHandle();
   const std::string path = p->continueButton.get()->gameObject().path();
   if (!session_.ui().Click(path)) {
     error_ = "continue: " + session_.ui().lastError();
@@ -593,7 +630,7 @@ bool PlayBot::ContinueFromReward(double maxSeconds) {
   const double deadline = session_.simulatedSeconds() + maxSeconds;
   while (session_.simulatedSeconds() <= deadline) {
     Gameplay* gp = LiveGameplay();
-    if (gp && gp->Level() && gp->LevelObject() && gp->LevelObject() != levelBefore && gp->Playing()) return true;
+    if (!levelBefore && gp && gp->Level() && gp->LevelObject() && gp->Playing()) return true;
     session_.Step();
   }
   error_ = "after continue no new level was loaded";
