@@ -13,6 +13,7 @@ PACKAGES=(
   nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev
   libgl1-mesa-dri libegl1 xvfb xauth
+  python3
 )
 
 missing=()

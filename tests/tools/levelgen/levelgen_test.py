@@ -1,0 +1,253 @@
+"""Level generator tests: description errors, unit copies, finish placement, the list, --check."""
+import contextlib
+import io
+import json
+import math
+import os
+import re
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.environ.get("LEVELGEN_DIR", os.path.join(REPO, "tools", "levelgen")))
+CONTENT = os.environ.get("LEVELGEN_CONTENT", os.path.join(REPO, "content"))
+
+import levelgen  # noqa: E402
+
+GOOD = "length 3\nsquad 0 0.8 -0.6 0.2 0.6 0.2\n"
+
+# (name, description text, expected error text); the file is always Level_007.txt.
+BAD_DESCRIPTIONS = [
+    ("UnknownStatement", "length 3\nsquad 0 1\ntree 1 2\n", "Level_007.txt:3: unknown statement 'tree'"),
+    ("TooFewNumbers", GOOD + "wall 0 5 1\n", "Level_007.txt:3: wall needs 4 to 6 numbers, got 3"),
+    ("TooManyNumbers", GOOD + "circle 0 5 1 2\n", "Level_007.txt:3: circle needs 3 numbers, got 4"),
+    ("NotANumber", GOOD + "\n# a comment\nrect 0 x1 1 1\n", "Level_007.txt:5: rect: 'x1' is not a number"),
+    ("NotFinite", GOOD + "circle 0 nan 1\n", "Level_007.txt:3: circle: 'nan' is not a finite number"),
+    ("LengthMissing", "squad 0 1\n", "Level_007.txt: length is missing"),
+    ("SquadMissing", "length 2\n", "Level_007.txt: squad is missing"),
+    ("LengthTwice", "length 2\nsquad 0 1\nlength 3\n", "Level_007.txt:3: length given twice (first at line 1)"),
+    ("LengthZero", "length 0\nsquad 0 1\n", "Level_007.txt:1: length 0 is outside 1 .. 12"),
+    ("LengthNotWhole", "length 2.5\nsquad 0 1\n", "Level_007.txt:1: length needs one whole number"),
+    ("ScaleTooSmall", GOOD + "scale 0.3\n", "Level_007.txt:3: scale 0.3 is outside 0.5 .. 1"),
+    ("BadColour", GOOD + "ground green\n", "Level_007.txt:3: ground needs a colour #RRGGBB"),
+    ("SquadOddNumbers", "length 2\nsquad 0 1 2\n", "Level_007.txt:2: squad needs x z pairs"),
+    ("UnitOffGrass", "length 2\nsquad 0 1 2.3 1\n", "Level_007.txt:2: squad unit at (2.3, 1) is off the grass"),
+    ("UnitOffNarrowGrass", "length 2\nscale 0.6\nsquad 0 1 1.5 1\n", "Level_007.txt:3: squad unit at (1.5, 1) is off the grass"),
+    ("LakeTwoPoints", GOOD + "lake 0 5 1 5\n", "Level_007.txt:3: lake needs 6 or more numbers, got 4"),
+    ("LakeOddNumbers", GOOD + "lake 0 5 1 5 1 6 0\n", "Level_007.txt:3: lake needs x z pairs"),
+    ("LakeCrossesItself", GOOD + "lake -1 5 1 7 1 5 -1 7\n", "Level_007.txt:3: lake outline crosses itself"),
+    ("LakeFlat", GOOD + "lake -1 5 0 5 1 5\n", "Level_007.txt:3: lake outline encloses (almost) no area"),
+    ("LineOddPoints", GOOD + "line 0.8 0 2 1\n", "Level_007.txt:3: line needs 5 or more numbers, got 4"),
+    ("WallOnSquad", GOOD + "wall 0 0.5 1 1\n", "Level_007.txt:3: wall covers the squad unit at (0, 0.8)"),
+    ("OutsideField", GOOD + "circle 0 40 1\n", "Level_007.txt:3: circle point (0, 40) is outside the field"),
+    ("ZeroSize", GOOD + "pad 0 5 0 1\n", "Level_007.txt:3: pad width and length must be above 0"),
+    ("DitchAtFinish", GOOD + "ditch 0 15 5 1.2\n", "Level_007.txt:3: ditch reaches the finish"),
+    ("NoteWithComma", GOOD + "note one, two\n", "Level_007.txt:3: note: commas and quotes are not allowed"),
+]
+
+
+def parse(text, name="Level_007.txt"):
+    return levelgen.parse_description(text, os.path.join("src", name))
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def unit_template():
+    with open(os.path.join(CONTENT, "Characters", "Baby.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def object_paths(root):
+    """Every object path of a level, relative to its root ("" = the root)."""
+    out = {""}
+
+    def walk(node, prefix):
+        for c in node.get("children", []):
+            p = f"{prefix}/{c['name']}" if prefix else c["name"]
+            out.add(p)
+            walk(c, p)
+
+    walk(root, "")
+    return out
+
+
+def strings_in(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings_in(v)
+    elif isinstance(value, dict):
+        for k, v in value.items():
+            if k != "type":
+                yield from strings_in(v)
+
+
+class DescriptionErrors(unittest.TestCase):
+    def test_bad_descriptions_name_file_and_line(self):
+        for name, text, expected in BAD_DESCRIPTIONS:
+            with self.subTest(name):
+                with self.assertRaises(levelgen.DescriptionError) as cm:
+                    parse(text)
+                self.assertEqual(str(cm.exception), expected)
+
+    def test_comments_colours_and_defaults(self):
+        d = parse("length 2   # two sections\nground #12ab9F  # dark\nsquad 0 1\n# only a comment\n")
+        self.assertEqual((d.length, d.ground, d.scale, d.squad), (2, "#12AB9F", 1.0, [(0.0, 1.0)]))
+
+    def test_folder_numbering_and_names(self):
+        with tempfile.TemporaryDirectory() as src:
+            for n in ("Level_001.txt", "Level_003.txt"):
+                with open(os.path.join(src, n), "w") as f:
+                    f.write(GOOD)
+            with self.assertRaisesRegex(levelgen.DescriptionError, r"^Level_003\.txt: level numbers must run"):
+                levelgen.read_descriptions(src)
+            os.rename(os.path.join(src, "Level_003.txt"), os.path.join(src, "level3.txt"))
+            with self.assertRaisesRegex(levelgen.DescriptionError, r"^level3\.txt: a level description is named"):
+                levelgen.read_descriptions(src)
+
+
+class BuiltLevel(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.unit = unit_template()
+        cls.desc = parse("length 3\nsquad 0 0.8 -0.6 0.2 0.6 0.2\nwall 0 8 0.4 7\nline 0.8 0 2 1 4 0 6\n", "Level_004.txt")
+        cls.level = levelgen.build_level(cls.desc, cls.unit)
+        cls.root = cls.level["root"]
+
+    def units(self):
+        return [c for c in self.root["children"] if any(k.get("type") == "Baby" for k in c.get("components", []))]
+
+    def test_units_are_whole_copies_with_their_own_references(self):
+        units = self.units()
+        self.assertEqual([u["name"] for u in units], ["Baby0", "Baby1", "Baby2"])  # leader first
+        self.assertEqual([u["transform"]["position"] for u in units], [[0, 0, 0.8], [-0.6, 0, 0.2], [0.6, 0, 0.2]])
+        paths = object_paths(self.root)
+        template_paths = object_paths(self.unit["root"])
+        for u in units:
+            with self.subTest(u["name"]):
+                own = object_paths(u)
+                self.assertEqual(own, template_paths)  # the whole tree, nothing dropped
+                refs = 0
+                for node_path in own:
+                    node = u
+                    for part in [p for p in node_path.split("/") if p]:
+                        node = next(c for c in node["children"] if c["name"] == part)
+                    for s in strings_in(node.get("components", [])):
+                        if s == u["name"] or s.startswith(u["name"] + "/"):
+                            refs += 1
+                            self.assertIn(s, paths, "a reference that resolves to nothing")
+                        else:
+                            # Anything else must not look like an object path of any unit.
+                            self.assertNotIn(s, template_paths)
+                            self.assertNotEqual(s, "")
+                self.assertGreater(refs, 20)
+
+    def test_start_cut_covers_the_squad(self):
+        cut = next(c for c in self.root["children"] if c["name"] == "StartCarve")
+        cx, _, cz = cut["transform"]["position"]
+        radius = cut["transform"]["scale"][0] * 0.5  # a cut marker's radius is half its scale x
+        for x, z in self.desc.squad:
+            self.assertLessEqual(math.hypot(x - cx, z - cz) + 0.5, radius + 1e-6)
+
+    def test_finish_trigger_and_ground_match_the_vehicle(self):
+        # The Field puts the vehicle 2 before the far end of the last section; its boarding point
+        # and finish point are children of the vehicle template.
+        with open(os.path.join(CONTENT, "Finishes", "Ship.json"), encoding="utf-8") as f:
+            ship = json.load(f)["root"]
+        local = {c["name"]: c.get("transform", {}).get("position", [0, 0, 0]) for c in ship["children"]}
+        ship_z = 6.4 * self.desc.length - 2
+        grass_end = 6.4 * self.desc.length - 3.2
+        by_name = {c["name"]: c for c in self.root["children"]}
+        ground = by_name["FinishGround"]
+        size = next(k for k in ground["components"] if k["type"] == "BoxCollider")["size"]
+        gz = ground["transform"]["position"][2]
+        self.assertIn("NavElement", [k["type"] for k in ground["components"]])
+        for point in ("Inside", "FinishPos"):
+            z = ship_z + local[point][2]
+            self.assertLess(abs(z - gz), size[2] * 0.5 - 0.5, point + " is not on the finish ground")
+        self.assertLessEqual(gz - size[2] * 0.5, grass_end, "a gap between the grass and the finish ground")
+        trigger = by_name["WinTrigger"]
+        tz = trigger["transform"]["position"][2]
+        self.assertTrue(grass_end <= tz < ship_z + local["FinishPos"][2])
+        self.assertTrue(next(k for k in trigger["components"] if k["type"] == "BoxCollider")["isTrigger"])
+
+    def test_walls_block_on_the_engines_block_layer(self):
+        with open(os.path.join(REPO, "platform", "physics", "layers.cpp"), encoding="utf-8") as f:
+            m = re.search(r'n\[(\d+)\] = "Block";', f.read())
+        self.assertIsNotNone(m)
+        wall = next(c for c in self.root["children"] if c["name"] == "Wall0")
+        self.assertEqual(wall["layer"], int(m.group(1)))
+        types = {k["type"]: k for k in wall["components"]}
+        self.assertFalse(types["BoxCollider"].get("isTrigger", False))
+        self.assertEqual((types["NavMeshModifier"]["overrideArea"], types["NavMeshModifier"]["area"]), (True, 1))
+        self.assertEqual(wall["transform"]["scale"], [0.4, 0.8, 7])
+        self.assertEqual(wall["transform"]["position"], [0, 0.4, 8])
+
+    def test_cut_line_markers_in_order(self):
+        line = next(c for c in self.root["children"] if c["name"] == "Line0")
+        self.assertEqual([m["transform"]["position"] for m in line["children"]], [[0, 0, 2], [1, 0, 4], [0, 0, 6]])
+        self.assertEqual(line["components"], [{"type": "CarvePoly", "width": 0.8}])
+
+
+class Files(unittest.TestCase):
+    def make_tree(self, tmp):
+        content = os.path.join(tmp, "content")
+        os.makedirs(os.path.join(content, "Characters"))
+        os.makedirs(os.path.join(content, "Levels", "src"))
+        shutil.copy(os.path.join(CONTENT, "Characters", "Baby.json"), os.path.join(content, "Characters"))
+        for i, note in ((1, "first"), (2, "")):
+            with open(os.path.join(content, "Levels", "src", f"Level_{i:03d}.txt"), "w") as f:
+                f.write((f"note {note}\n" if note else "") + GOOD)
+        return content
+
+    def run_main(self, *args):
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err), contextlib.redirect_stdout(io.StringIO()):
+            rc = levelgen.main(list(args))
+        return rc, err.getvalue()
+
+    def test_list_and_check_mode(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            content = self.make_tree(tmp)
+            levels = os.path.join(content, "Levels")
+            with open(os.path.join(levels, "Level_005.json"), "w") as f:
+                f.write("{}")  # left from an older list
+            self.assertEqual(self.run_main("--content", content, "--check")[0], 1)
+            self.assertEqual(self.run_main("--content", content)[0], 0)
+            self.assertFalse(os.path.exists(os.path.join(levels, "Level_005.json")))
+            self.assertEqual(read(os.path.join(levels, "LevelsList.csv")), "Level,Note\nLevel_001,first\nLevel_002,\n")
+            first = read(os.path.join(levels, "Level_001.json"))
+            self.assertEqual(self.run_main("--content", content, "--check"), (0, ""))
+            self.assertEqual(self.run_main("--content", content)[0], 0)
+            self.assertEqual(read(os.path.join(levels, "Level_001.json")), first)  # same bytes again
+
+            with open(os.path.join(levels, "Level_002.json"), "a") as f:
+                f.write(" ")
+            with open(os.path.join(levels, "Level_009.json"), "w") as f:
+                f.write("{}")
+            rc, err = self.run_main("--content", content, "--check")
+            self.assertEqual(rc, 1)
+            self.assertIn("Level_002.json: differs", err)
+            self.assertIn("Level_009.json: no description makes it (stale)", err)
+            self.assertNotIn("Level_001.json", err)
+
+    def test_bad_description_fails_with_its_line(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            content = self.make_tree(tmp)
+            with open(os.path.join(content, "Levels", "src", "Level_002.txt"), "a") as f:
+                f.write("lake 0 5\n")
+            rc, err = self.run_main("--content", content)
+            self.assertEqual(rc, 2)
+            self.assertIn("Level_002.txt:3: lake needs 6 or more numbers, got 2", err)
+            self.assertFalse(os.path.exists(os.path.join(content, "Levels", "LevelsList.csv")))  # nothing written
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,624 @@
+#!/usr/bin/env python3
+"""Level generator: compact level descriptions -> level templates and the level list.
+
+    tools/levelgen/levelgen.py            write content/Levels/Level_NNN.json and LevelsList.csv
+    tools/levelgen/levelgen.py --check    regenerate in memory; exit 1 naming every file that
+                                          differs from the one on disk (or is missing / stale)
+    options: --content DIR (default: the repository's content/), --src DIR (default
+             DIR/Levels/src), --out DIR (default DIR/Levels)
+
+Description format
+------------------
+One file per level in content/Levels/src/, named Level_NNN.txt (NNN = the level number, 001 up,
+no gaps); the list holds the levels in number order. One statement per line; '#' starts a
+comment; blank lines are ignored. Numbers are world units (x across the field, -2.4 .. 2.4;
+z along it, the squad walks toward +z), angles are degrees about the vertical axis.
+
+    note   TEXT                  the list's "Note" column (optional)
+    length N                     field sections of 6.4 along z, 1 .. 12 (required)
+    scale  S                     ground width factor, 0.5 .. 1 (default 1); below 1 the
+                                 generator also lays two hedges that narrow the walkable grass
+    ground #RRGGBB               ground colour (default #4FB043)
+    squad  X Z [X Z ...]         the squad's units, first one the leader (required, 1 .. 8)
+    circle X Z R                 a placed circular cut of radius R
+    rect   X Z W L [ANGLE]       a placed rectangular cut, W across, L along, turned by ANGLE
+    line   WIDTH X Z X Z [...]   a cut line of WIDTH through two or more points
+    wall   X Z W L [ANGLE] [H]   a blocking wall (default height 0.8)
+    lake   X Z X Z X Z [...]     water inside the outline (three or more points, in order);
+                                 its grass is cut and the squad swims across
+    ditch  X Z W L               a strip nobody can walk on (a not-walkable navigation volume
+                                 under the deck height, and low solid banks)
+    bridge X Z W L [ANGLE]       a walkable deck (a navigation element); one that spans a
+                                 ditch along z leaves a gap in its banks (make it 2 wide: the
+                                 banks keep the squad's radius off the deck's edges)
+    pad    X Z W L               a walkable paved pad (a navigation element), grass cleared
+
+What is generated for each level (the template is copied under the gameplay screen's
+navigation surface, so everything is in the field's world frame):
+  - the root "Level_NNN" with the Field (length, scale, grass skin) and the Level (finish
+    vehicle "Ship", ground colour); the Field places the finish vehicle itself;
+  - one copy of the whole squad unit template (content/Characters/Baby.json, read at generation
+    time) per unit, named Baby0, Baby1, ... with every object reference inside rewritten to
+    its new path; the first is the leader;
+  - a start cut under the squad (so it stands on walkable ground at set-up), the finish trigger
+    just past the grass and a walkable finish ground under the vehicle;
+  - walls and hedges: solid colliders on the "Block" layer whose navigation area is not
+    walkable; ditches: a not-walkable navigation volume up to just under a deck, and low solid
+    banks where no bridge crosses; bridges, pads and the finish ground:
+    solid boxes marked as navigation elements (walkable ground from the start).
+
+Errors name the description file and line ("Level_003.txt:7: wall needs 4 to 6 numbers").
+Standard library only.
+"""
+import argparse
+import copy
+import csv
+import io
+import json
+import math
+import os
+import re
+import sys
+
+# --- The field's fixed geometry (must agree with the game's Field) ---------------------------
+BLOCK_WIDTH = 6.4          # length of one field section
+GRASS_MIN_Z = -3.2         # the grass starts 3.2 before the field origin
+GRASS_HALF_WIDTH = 2.4     # the grass covers x -2.4 .. 2.4
+SIDE_STRIP_INSET = 4.8 * 0.5  # how far a side strip moves in per unit of scale lost
+FINISH_BEFORE_END = 2.0    # the vehicle stands 2 before the far end of the last section
+BRIDGE_TOP = 0.08          # a bridge deck's height above the ground
+DITCH_TOP = 0.12           # a ditch's banks stand this high
+DITCH_VOLUME_TOP = 0.04    # a ditch takes the ground off the navigation mesh up to this height
+
+LAYER_BLOCK = 17           # physics layer "Block"
+NAV_NOT_WALKABLE = 1       # navigation area that removes the ground
+
+DEFAULT_GROUND = "#4FB043"
+GRASS_SKIN = "Grass/GrassSkin"
+UNIT_TEMPLATE = "Characters/Baby.json"
+MAX_LENGTH = 12
+MAX_UNITS = 8
+
+WALL_COLOR = "#8A7F74"
+HEDGE_COLOR = "#2F7A34"
+DITCH_COLOR = "#3B2E25"
+BRIDGE_COLOR = "#A0703C"
+PAD_COLOR = "#B9B2A4"
+FINISH_COLOR = "#C9C2B0"
+
+LEVEL_FILE = re.compile(r"^Level_(\d{3})\.txt$")
+# '#' at the start of a line or after a blank starts a comment, unless it is a colour #RRGGBB.
+COMMENT = re.compile(r"(^|\s)#(?![0-9A-Fa-f]{6}(\s|$)).*$")
+
+
+class DescriptionError(Exception):
+    """A bad description: the message names the file and line."""
+
+
+# --- Parsing -----------------------------------------------------------------------------------
+
+class LevelDesc:
+    def __init__(self, name, path):
+        self.name = name
+        self.path = path
+        self.note = ""
+        self.length = None
+        self.scale = 1.0
+        self.ground = DEFAULT_GROUND
+        self.squad = []      # [(x, z)]
+        self.items = []      # [(kind, line, values)]
+        self.lines = {}      # statement -> first line (for messages)
+
+
+# statement -> (min numbers, max numbers, needs pairs after this many leading numbers or None)
+SHAPES = {
+    "circle": (3, 3, None),
+    "rect": (4, 5, None),
+    "line": (5, None, 1),
+    "wall": (4, 6, None),
+    "lake": (6, None, 0),
+    "ditch": (4, 4, None),
+    "bridge": (4, 5, None),
+    "pad": (4, 4, None),
+}
+
+
+def _numbers(words, where, keyword):
+    out = []
+    for w in words:
+        try:
+            v = float(w)
+        except ValueError:
+            raise DescriptionError(f"{where}: {keyword}: '{w}' is not a number") from None
+        if not math.isfinite(v):
+            raise DescriptionError(f"{where}: {keyword}: '{w}' is not a finite number")
+        out.append(v)
+    return out
+
+
+def parse_description(text, path):
+    """Parses one level description; raises DescriptionError naming the file and line."""
+    base = os.path.basename(path)
+    m = LEVEL_FILE.match(base)
+    if not m:
+        raise DescriptionError(f"{base}: a level description is named Level_NNN.txt")
+    desc = LevelDesc(base[:-4], path)
+    for number, raw in enumerate(text.splitlines(), start=1):
+        where = f"{base}:{number}"
+        line = COMMENT.sub("", raw).strip()
+        if not line:
+            continue
+        keyword, _, rest = line.partition(" ")
+        rest = rest.strip()
+        words = rest.split()
+        once = ("note", "length", "scale", "ground", "squad")
+        if keyword in once:
+            if keyword in desc.lines:
+                raise DescriptionError(f"{where}: {keyword} given twice (first at line {desc.lines[keyword]})")
+            desc.lines[keyword] = number
+        if keyword == "note":
+            if "," in rest or '"' in rest:
+                raise DescriptionError(f"{where}: note: commas and quotes are not allowed")
+            desc.note = rest
+        elif keyword == "length":
+            if len(words) != 1 or not re.fullmatch(r"\d+", words[0]):
+                raise DescriptionError(f"{where}: length needs one whole number")
+            desc.length = int(words[0])
+            if not 1 <= desc.length <= MAX_LENGTH:
+                raise DescriptionError(f"{where}: length {desc.length} is outside 1 .. {MAX_LENGTH}")
+        elif keyword == "scale":
+            if len(words) != 1:
+                raise DescriptionError(f"{where}: scale needs one number")
+            desc.scale = _numbers(words, where, keyword)[0]
+            if not 0.5 <= desc.scale <= 1.0:
+                raise DescriptionError(f"{where}: scale {words[0]} is outside 0.5 .. 1")
+        elif keyword == "ground":
+            if len(words) != 1 or not re.fullmatch(r"#[0-9A-Fa-f]{6}", words[0]):
+                raise DescriptionError(f"{where}: ground needs a colour #RRGGBB")
+            desc.ground = words[0].upper()
+        elif keyword == "squad":
+            values = _numbers(words, where, keyword)
+            if not values or len(values) % 2:
+                raise DescriptionError(f"{where}: squad needs x z pairs")
+            desc.squad = [(values[i], values[i + 1]) for i in range(0, len(values), 2)]
+            if len(desc.squad) > MAX_UNITS:
+                raise DescriptionError(f"{where}: squad has {len(desc.squad)} units, at most {MAX_UNITS}")
+        elif keyword in SHAPES:
+            lo, hi, pairs_after = SHAPES[keyword]
+            values = _numbers(words, where, keyword)
+            if len(values) < lo or (hi is not None and len(values) > hi):
+                count = f"{lo}" if lo == hi else (f"{lo} or more" if hi is None else f"{lo} to {hi}")
+                raise DescriptionError(f"{where}: {keyword} needs {count} numbers, got {len(values)}")
+            if pairs_after is not None and (len(values) - pairs_after) % 2:
+                raise DescriptionError(f"{where}: {keyword} needs x z pairs")
+            desc.items.append((keyword, number, values))
+        else:
+            raise DescriptionError(f"{where}: unknown statement '{keyword}'")
+    if desc.length is None:
+        raise DescriptionError(f"{base}: length is missing")
+    if not desc.squad:
+        raise DescriptionError(f"{base}: squad is missing")
+    _check_geometry(desc)
+    return desc
+
+
+def _grass_end(length):
+    return GRASS_MIN_Z + BLOCK_WIDTH * length
+
+
+def _check_geometry(desc):
+    base = os.path.basename(desc.path)
+    end = _grass_end(desc.length)
+    half = GRASS_HALF_WIDTH * desc.scale
+    for x, z in desc.squad:
+        if abs(x) > half - 0.4 or not GRASS_MIN_Z + 0.4 <= z <= end - 0.4:
+            raise DescriptionError(f"{base}:{desc.lines['squad']}: squad unit at ({x:g}, {z:g}) is off the grass")
+    for kind, line, v in desc.items:
+        where = f"{base}:{line}"
+        if kind in ("circle",):
+            points = [(v[0], v[1])]
+            if v[2] <= 0:
+                raise DescriptionError(f"{where}: circle radius must be above 0")
+        elif kind == "line":
+            if v[0] <= 0:
+                raise DescriptionError(f"{where}: line width must be above 0")
+            points = [(v[i], v[i + 1]) for i in range(1, len(v), 2)]
+        elif kind == "lake":
+            points = [(v[i], v[i + 1]) for i in range(0, len(v), 2)]
+            if _self_crossing(points):
+                raise DescriptionError(f"{where}: lake outline crosses itself")
+            if abs(_polygon_area(points)) < 0.25:
+                raise DescriptionError(f"{where}: lake outline encloses (almost) no area")
+        else:
+            points = [(v[0], v[1])]
+            if v[2] <= 0 or v[3] <= 0:
+                raise DescriptionError(f"{where}: {kind} width and length must be above 0")
+        for x, z in points:
+            if abs(x) > GRASS_HALF_WIDTH + 0.5 or not GRASS_MIN_Z - 0.5 <= z <= end + 3.0:
+                raise DescriptionError(f"{where}: {kind} point ({x:g}, {z:g}) is outside the field")
+        if kind in ("wall", "ditch"):
+            for ux, uz in desc.squad:
+                if _in_box(ux, uz, v, margin=0.5):
+                    raise DescriptionError(f"{where}: {kind} covers the squad unit at ({ux:g}, {uz:g})")
+            if v[1] + v[3] * 0.5 > end - 0.5 and kind == "ditch":
+                raise DescriptionError(f"{where}: ditch reaches the finish")
+
+
+def _in_box(x, z, v, margin):
+    angle = math.radians(v[4]) if len(v) > 4 else 0.0
+    dx, dz = x - v[0], z - v[1]
+    # Into the box's frame (turned by -angle about y; y up, +x right, +z forward).
+    lx = dx * math.cos(angle) - dz * math.sin(angle)
+    lz = dx * math.sin(angle) + dz * math.cos(angle)
+    return abs(lx) <= v[2] * 0.5 + margin and abs(lz) <= v[3] * 0.5 + margin
+
+
+def _polygon_area(points):
+    a = 0.0
+    for i in range(len(points)):
+        x0, z0 = points[i - 1]
+        x1, z1 = points[i]
+        a += x0 * z1 - x1 * z0
+    return a * 0.5
+
+
+def _self_crossing(points):
+    n = len(points)
+
+    def cross(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+
+    for i in range(n):
+        a, b = points[i], points[(i + 1) % n]
+        for j in range(i + 1, n):
+            if j == i + 1 or (j + 1) % n == i:
+                continue  # neighbouring edges share a corner
+            c, d = points[j], points[(j + 1) % n]
+            d1, d2 = cross(c, d, a), cross(c, d, b)
+            d3, d4 = cross(a, b, c), cross(a, b, d)
+            if ((d1 > 0) != (d2 > 0)) and ((d3 > 0) != (d4 > 0)) and d1 * d2 != 0 and d3 * d4 != 0:
+                return True
+    return False
+
+
+# --- Building ----------------------------------------------------------------------------------
+
+def _r(v):
+    """Rounds for stable output (no 9.900000000000002)."""
+    v = round(float(v), 4)
+    if v == int(v):
+        return int(v)
+    return v
+
+
+def _vec(*vs):
+    return [_r(v) for v in vs]
+
+
+def _object(name, position=None, rotation=None, scale=None, components=None, children=None, layer=None):
+    o = {"name": name}
+    if layer is not None:
+        o["layer"] = layer
+    t = {}
+    if position is not None:
+        t["position"] = _vec(*position)
+    if rotation is not None and any(rotation):
+        t["rotation"] = _vec(*rotation)
+    if scale is not None:
+        t["scale"] = _vec(*scale)
+    if t:
+        o["transform"] = t
+    o["components"] = components or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def _box_visual(color):
+    return [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
+            {"type": "PrimitiveShape", "primitive": "Box", "color": color}]
+
+
+def _object_paths(node, prefix=""):
+    paths = set()
+    for c in node.get("children", []):
+        p = f"{prefix}/{c['name']}" if prefix else c["name"]
+        paths.add(p)
+        paths |= _object_paths(c, p)
+    return paths
+
+
+def _rewrite_references(value, paths, prefix):
+    """Every object path of the unit template (and "" = its root) moves under `prefix`."""
+    if isinstance(value, str):
+        if value == "":
+            return prefix
+        if value in paths:
+            return f"{prefix}/{value}"
+        return value
+    if isinstance(value, list):
+        return [_rewrite_references(v, paths, prefix) for v in value]
+    if isinstance(value, dict):
+        return {k: (v if k == "type" else _rewrite_references(v, paths, prefix)) for k, v in value.items()}
+    return value
+
+
+def _inline_unit(template, name, x, z):
+    root = copy.deepcopy(template["root"])
+    paths = _object_paths(root)
+
+    def fix(node):
+        if "components" in node:
+            node["components"] = [_rewrite_references(c, paths, name) for c in node["components"]]
+        for c in node.get("children", []):
+            fix(c)
+
+    fix(root)
+    root["name"] = name
+    transform = dict(root.get("transform", {}))
+    transform["position"] = _vec(x, 0, z)
+    out = {}
+    for k in ("name", "tag", "layer", "active"):
+        if k in root:
+            out[k] = root[k]
+    out["transform"] = transform
+    if "components" in root:
+        out["components"] = root["components"]
+    if root.get("children"):
+        out["children"] = root["children"]
+    return out
+
+
+def build_level(desc, unit_template):
+    length = desc.length
+    end = _grass_end(length)
+    finish_z = BLOCK_WIDTH * length - FINISH_BEFORE_END
+    half = GRASS_HALF_WIDTH * desc.scale
+    children = []
+
+    # Start cut: one circle round the whole squad.
+    cx = sum(p[0] for p in desc.squad) / len(desc.squad)
+    cz = sum(p[1] for p in desc.squad) / len(desc.squad)
+    reach = max(math.hypot(x - cx, z - cz) for x, z in desc.squad)
+    radius = min(reach + 1.0, half)
+    children.append(_object("StartCarve", position=(cx, 0, cz), scale=(radius * 2, 1, radius * 2),
+                            components=[{"type": "Carve"}]))
+
+    for i, (x, z) in enumerate(desc.squad):
+        children.append(_inline_unit(unit_template, f"Baby{i}", x, z))
+
+    counters = {}
+    bridges = [v for kind, _line, v in desc.items if kind == "bridge"]
+
+    def next_name(kind):
+        counters[kind] = counters.get(kind, -1) + 1
+        return f"{kind}{counters[kind]}"
+
+    for kind, _line, v in desc.items:
+        if kind == "circle":
+            children.append(_object(next_name("Circle"), position=(v[0], 0, v[1]), scale=(v[2], 1, v[2]),
+                                    components=[{"type": "CircleCarve"}]))
+        elif kind == "rect":
+            angle = v[4] if len(v) > 4 else 0
+            # A rectangular cut is scale x wide and scale y long.
+            children.append(_object(next_name("Rect"), position=(v[0], 0, v[1]), rotation=(0, angle, 0),
+                                    scale=(v[2], v[3], 1), components=[{"type": "RectangleCarve"}]))
+        elif kind == "line":
+            width = v[0]
+            name = next_name("Line")
+            marks = [_object(f"Mark{k}", position=(v[i], 0, v[i + 1]), scale=(width, 1, width),
+                             components=[{"type": "Carve"}])
+                     for k, i in enumerate(range(1, len(v), 2))]
+            children.append(_object(name, position=(0, 0, 0),
+                                    components=[{"type": "CarvePoly", "width": _r(width)}], children=marks))
+        elif kind == "wall":
+            children.append(_wall(next_name("Wall"), v, WALL_COLOR))
+        elif kind == "lake":
+            pts = [(v[i], v[i + 1]) for i in range(0, len(v), 2)]
+            lx = sum(p[0] for p in pts) / len(pts)
+            lz = sum(p[1] for p in pts) / len(pts)
+            children.append(_object(next_name("Lake"), position=(lx, 0, lz), components=[
+                {"type": "Lake", "disableAfterCarve": False,
+                 "points": [_vec(x - lx, 0, z - lz) for x, z in pts]}]))
+        elif kind == "ditch":
+            name = next_name("Ditch")
+            children.append(_object(name + "Cut", position=(v[0], 0, v[1]), scale=(v[2], v[3], 1),
+                                    components=[{"type": "RectangleCarve"}]))
+            children.append(_ditch(name, v, bridges))
+        elif kind == "bridge":
+            x, z, w, l = v[:4]
+            angle = v[4] if len(v) > 4 else 0
+            # A deck from just under the ground to 0.08 above it: low enough to walk onto and to
+            # pass over a ditch's banks.
+            children.append(_object(next_name("Bridge"), position=(x, BRIDGE_TOP - 0.09, z), rotation=(0, angle, 0),
+                                    scale=(w, 0.18, l),
+                                    components=[{"type": "BoxCollider"}, {"type": "NavElement"}]
+                                    + _box_visual(BRIDGE_COLOR)))
+        elif kind == "pad":
+            x, z, w, l = v
+            name = next_name("Pad")
+            children.append(_object(name + "Cut", position=(x, 0, z), scale=(w, l, 1),
+                                    components=[{"type": "RectangleCarve"}]))
+            children.append(_object(name, position=(x, -0.05, z), scale=(w, 0.1, l),
+                                    components=[{"type": "BoxCollider"}, {"type": "NavElement"}]
+                                    + _box_visual(PAD_COLOR)))
+
+    if desc.scale < 1.0:
+        inner = half
+        outer = GRASS_HALF_WIDTH + 1.0  # mown blocks at the edge reach 0.8 past the grass
+        width = outer - inner
+        zlen = (end + 3.6) - (GRASS_MIN_Z - 0.2)
+        zmid = (GRASS_MIN_Z - 0.2 + end + 3.6) * 0.5
+        for side, name in ((-1, "HedgeLeft"), (1, "HedgeRight")):
+            children.append(_wall(name, [side * (inner + width * 0.5), zmid, width, zlen, 0, 0.6], HEDGE_COLOR))
+
+    # The finish: a trigger just past the grass, and walkable ground under the vehicle.
+    finish_width = min(4.5, half * 2 - 0.3)
+    children.append(_object("WinTrigger", position=(0, 0.5, end + 0.3), components=[
+        {"type": "BoxCollider", "isTrigger": True, "size": _vec(finish_width, 1, 0.6)},
+        {"type": "WinCollision"}]))
+    ground_from, ground_to = end - 0.2, finish_z + 2.2
+    children.append(_object("FinishGround", position=(0, -0.05, (ground_from + ground_to) * 0.5), components=[
+        {"type": "BoxCollider", "size": _vec(finish_width, 0.1, ground_to - ground_from)},
+        {"type": "NavElement"}], children=[
+        _object("Paving", position=(0, 0.045, 0), scale=(finish_width, 0.01, ground_to - ground_from),
+                components=_box_visual(FINISH_COLOR))]))
+
+    root = {
+        "name": desc.name,
+        "components": [
+            {"type": "Field", "length": length, "scale": _r(desc.scale), "grassSkin": GRASS_SKIN},
+            {"type": "Level", "shipName": "Ship", "field": "", "sideColor": desc.ground},
+        ],
+        "children": children,
+    }
+    return {"kind": "template", "root": root}
+
+
+def _ditch(name, v, bridges):
+    """A ditch: off the navigation mesh across its width, except on a deck that spans it; low
+    solid banks (left out of the navigation build) stand where no bridge crosses.
+
+    The navigation build counts a low box over walkable ground as walkable (spans closer than
+    the climb height merge and keep the walkable area), so the banks cannot do it themselves."""
+    x, z, w, l = v
+    lo, hi = x - w * 0.5, x + w * 0.5
+    gaps = []
+    for b in bridges:
+        bx, bz, bw, bl = b[:4]
+        if bz - bl * 0.5 <= z - l * 0.5 and bz + bl * 0.5 >= z + l * 0.5:  # spans the ditch
+            gaps.append((bx - bw * 0.5, bx + bw * 0.5))
+    pieces, start = [], lo
+    for g0, g1 in sorted(gaps):
+        if g0 > start:
+            pieces.append((start, min(g0, hi)))
+        start = max(start, g1)
+    if start < hi:
+        pieces.append((start, hi))
+    parts = []
+    for k, (a, b) in enumerate(p for p in pieces if p[1] - p[0] > 0.01):
+        parts.append(_object(f"Bank{k}", layer=LAYER_BLOCK, position=((a + b) * 0.5 - x, DITCH_TOP - 0.2, 0),
+                             scale=(b - a, 0.4, l),
+                             components=[{"type": "BoxCollider"},
+                                         {"type": "NavMeshModifier", "ignoreFromBuild": True}]))
+    parts.append(_object("Bed", position=(0, 0.005, 0), scale=(w, 0.01, l), components=_box_visual(DITCH_COLOR)))
+    # The navigation: a volume taking the ground off the mesh up to 0.04, below a deck's top.
+    volume = {"type": "NavMeshModifierVolume", "center": [0, _r((DITCH_VOLUME_TOP - 0.5) * 0.5), 0],
+              "size": _vec(w, DITCH_VOLUME_TOP + 0.5, l), "area": NAV_NOT_WALKABLE}
+    return _object(name, position=(x, 0, z), components=[volume], children=parts)
+
+
+def _wall(name, v, color):
+    x, z, w, l = v[:4]
+    angle = v[4] if len(v) > 4 else 0
+    h = v[5] if len(v) > 5 else 0.8
+    return _object(name, layer=LAYER_BLOCK, position=(x, h * 0.5, z), rotation=(0, angle, 0), scale=(w, h, l),
+                   components=[{"type": "BoxCollider"},
+                               {"type": "NavMeshModifier", "overrideArea": True, "area": NAV_NOT_WALKABLE}]
+                   + _box_visual(color))
+
+
+# --- Files -------------------------------------------------------------------------------------
+
+def dump_json(doc):
+    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+
+
+def level_list(descs):
+    out = io.StringIO()
+    w = csv.writer(out, lineterminator="\n")
+    w.writerow(["Level", "Note"])
+    for d in descs:
+        w.writerow([d.name, d.note])
+    return out.getvalue()
+
+
+def read_descriptions(src):
+    if not os.path.isdir(src):
+        raise DescriptionError(f"{src}: no description folder")
+    names = sorted(n for n in os.listdir(src) if n.endswith(".txt"))
+    descs = []
+    for n in names:
+        if not LEVEL_FILE.match(n):
+            raise DescriptionError(f"{n}: a level description is named Level_NNN.txt")
+    for expected, n in enumerate(names, start=1):
+        if int(LEVEL_FILE.match(n).group(1)) != expected:
+            raise DescriptionError(f"{n}: level numbers must run 001, 002, ... without gaps (expected Level_{expected:03d}.txt)")
+        path = os.path.join(src, n)
+        with open(path, encoding="utf-8") as f:
+            descs.append(parse_description(f.read(), path))
+    if not descs:
+        raise DescriptionError(f"{src}: no level descriptions (Level_NNN.txt)")
+    return descs
+
+
+def generate(content, src):
+    """Returns {relative output path: text} for every generated file."""
+    unit_path = os.path.join(content, UNIT_TEMPLATE)
+    try:
+        with open(unit_path, encoding="utf-8") as f:
+            unit = json.load(f)
+    except (OSError, ValueError) as e:
+        raise DescriptionError(f"{unit_path}: the squad unit template cannot be read: {e}") from None
+    if not isinstance(unit, dict) or unit.get("kind") != "template" or not isinstance(unit.get("root"), dict):
+        raise DescriptionError(f"{unit_path}: not an object template")
+    descs = read_descriptions(src)
+    files = {f"{d.name}.json": dump_json(build_level(d, unit)) for d in descs}
+    files["LevelsList.csv"] = level_list(descs)
+    return files
+
+
+def stale_files(out, files):
+    """Generated-looking level files on disk that no description makes any more."""
+    if not os.path.isdir(out):
+        return []
+    return sorted(n for n in os.listdir(out)
+                  if re.fullmatch(r"Level_\d{3}\.json", n) and n not in files)
+
+
+def main(argv=None):
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description="Generates the level templates and the level list.")
+    ap.add_argument("--check", action="store_true", help="fail when a file on disk differs")
+    ap.add_argument("--content", default=os.path.normpath(os.path.join(here, "..", "..", "content")))
+    ap.add_argument("--src", default=None)
+    ap.add_argument("--out", default=None)
+    a = ap.parse_args(argv)
+    src = a.src or os.path.join(a.content, "Levels", "src")
+    out = a.out or os.path.join(a.content, "Levels")
+    try:
+        files = generate(a.content, src)
+    except DescriptionError as e:
+        print(f"levelgen: error: {e}", file=sys.stderr)
+        return 2
+    stale = stale_files(out, files)
+    if a.check:
+        bad = []
+        for name, text in sorted(files.items()):
+            path = os.path.join(out, name)
+            try:
+                with open(path, encoding="utf-8", newline="") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                bad.append(f"{path}: differs from what the descriptions make (run tools/levelgen/levelgen.py)")
+        bad += [f"{os.path.join(out, n)}: no description makes it (stale)" for n in stale]
+        for b in bad:
+            print(f"levelgen: {b}", file=sys.stderr)
+        if bad:
+            return 1
+        print(f"levelgen: {len(files)} files up to date")
+        return 0
+    os.makedirs(out, exist_ok=True)
+    for name, text in sorted(files.items()):
+        with open(os.path.join(out, name), "w", encoding="utf-8", newline="") as f:
+            f.write(text)
+    for n in stale:
+        os.remove(os.path.join(out, n))
+    print(f"levelgen: wrote {len(files)} files" + (f", removed {len(stale)} stale" if stale else ""))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
