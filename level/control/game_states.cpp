@@ -49,6 +49,8 @@ void InitState::Enter() {
   }
   owner_->Init();
   // Nothing to collect here: resources are shared pointers that go when their last user goes.
+  // A set-up that already ended the attempt (a squad with no unit is lost at once) stays lost.
+  if (owner_->gameEnded) return;
   owner_->Play();
 }
 

@@ -266,6 +266,7 @@ bool Gameplay::Init() {
 
   BabyGroup* group = BabyGroup::Instance();
   if (group != nullptr) group->Init();
+  if (gameEnded) return true;  // the squad could not be made: the attempt is already lost
   if ((Config::ShowSkillEveryReplay || Config::ShowSkillOneTime) && LevelHooks::requestShowGacha) {
     LevelHooks::requestShowGacha();
   } else if (group != nullptr) {

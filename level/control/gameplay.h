@@ -5,7 +5,8 @@
 //   created      Instance = this, HUD groups hidden, rune states of the last level cleared
 //                (SpeedupRune, GiantRune, InvisibleRune), replay button made non-interactable
 //                at scale 0 (it stays unseen and unpressable for good).
-//   first frame  ChangeState(initState): InitState.Enter -> Init() -> Play() -> PlayState.
+//   first frame  ChangeState(initState): InitState.Enter -> Init() -> Play() -> PlayState; a
+//                level whose squad has no unit is lost inside Init (LoseState) and stays so.
 //   Init()       resets the guards' and hazards' numbering counters, copies the level template
 //                that the level list names for Profile.Level under the navigation surface (the
 //                field sets itself up, then the level takes its counts), fills the HUD labels,

@@ -93,7 +93,17 @@ void Field::Setup() {
   nav.modifiers.clear();
   nav.tileSize = 0.0f;
   if (surface != nullptr) {
+    // The level-placed cuts are walkable from the start: their pieces join the full build
+    // (gathered under the active holder for it, as a region rebuild does), so a squad standing
+    // on a start cut is on the navigation mesh at once.
+    if (!GrassField::noGrass && !grass_.blocks().empty()) {
+      engine::NavBounds all;
+      all.min = glm::vec3(-1.0e6f, -0.5f, -1.0e6f);
+      all.max = glm::vec3(1.0e6f, 0.5f, 1.0e6f);
+      grass_.CollectWalkable(all);
+    }
     GrassField::BuildNavMeshNow();
+    grass_.CleanUpWalkable();
     nav.tileSize = surface->voxelSize * static_cast<float>(surface->tileSize);
     surface->gameObject().GetComponentsInChildren<engine::NavMeshModifier>(nav.modifiers, true);
     if (engine::Transform* root = gp->OptimizingNav()) {
@@ -155,6 +165,9 @@ void Field::SetupFinishLine() {
     }
   }
   if (engine::GameObject* s = side.get()) {
+    // The strip runs under the whole lane: it is what shots and blasts hit, never what the units
+    // walk on (they walk where the grass is cut), so it stays out of the navigation build.
+    if (s->GetComponent<engine::NavMeshModifier>() == nullptr) s->AddComponent<engine::NavMeshModifier>().ignoreFromBuild = true;
     if (auto* box = s->GetComponentInChildren<engine::BoxCollider>(true)) {
       groundCollider_ = engine::MakeHandle(box);
     } else {

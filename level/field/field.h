@@ -6,7 +6,9 @@
 //   2. The finish line: length <= 0 counts as 1. Unless `finish` is set, the template
 //      "Finishes/" + level.ShipName() is copied under the field; Ship = its first Ship. Unless
 //      `side` is set, a copy of the ground strip (AssetManager's Side) is made; GroundCollider =
-//      its first box collider. The finish sits at local (0, 0.01, L*6.4 - 2). The first Boss
+//      its first box collider; the strip is kept out of the navigation build (a NavMeshModifier
+//      that ignores it, added when it carries none): nothing walks on it. The finish sits at
+//      local (0, 0.01, L*6.4 - 2). The first Boss
 //      under the field decides IsBoss (its isBoss) and BossPosition; the finish object is active
 //      exactly when IsBoss is false. sideLength = L*6.4 + 3.5: the strip gets local scale
 //      (1, 1, sideLength) and local z sideLength*0.5 - 3.2. Then UpdateGroundScale().
@@ -15,7 +17,9 @@
 //   5. Level-placed cuts (StartCarve).
 //   6. No grass and the level controller carries a GroundWalkableSizeController: both side
 //      strips hidden.
-//   7. Full navigation build of Gameplay's surface; tileSize = voxel size * tile size.
+//   7. Full navigation build of Gameplay's surface, with the walkable pieces of the level-placed
+//      cuts (step 5) gathered for it, so they are walkable from the start; tileSize = voxel size
+//      * tile size.
 //   8. navModifiers = every NavMeshModifier under the surface (inactive included).
 //   9. Every NavElement under the surface moves under Gameplay's optimizingNav (world pose kept).
 //  10. latches = every Latch under the field; 11. one grass redraw.

@@ -231,6 +231,12 @@ void GrassField::CancelNavRebuilds() {
   surface->navSurface()->WaitForBuilds();
 }
 
+void GrassField::WaitForNavRebuilds() {
+  engine::NavMeshSurface* surface = Nav().surface.get();
+  if (!surface || !surface->navSurface()) return;
+  surface->navSurface()->WaitForBuilds();
+}
+
 void GrassField::CollectWalkable(const engine::NavBounds& bounds) {
   if (noGrass || !Nav().activeWalkable) return;
   for (auto& block : blocks_) block->CollectWalkable(bounds, *Nav().activeWalkable.get());

@@ -142,6 +142,11 @@ class GrassField {
   static bool BuildNavMeshNow();
   // Drops queued region rebuilds and waits for the running ones (level teardown).
   static void CancelNavRebuilds();
+  // Waits until every asked rebuild has finished on the workers (they are applied in the
+  // frame's navigation step as usual). Headless runs and tests call it once per frame, before
+  // the navigation step, so each cut is walkable in the next frame whatever the machine's speed:
+  // the run is deterministic. Costs the rebuild time on the main thread.
+  static void WaitForNavRebuilds();
   // The rebuild bounds of a ground-plane box for tile size t (y from -0.5 to 0.5).
   static engine::NavBounds RegionBounds(glm::vec2 min, glm::vec2 max, float t);
   // Where walkable pieces are collected for those bounds: the tiles they overlap, grown by the

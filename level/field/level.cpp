@@ -61,7 +61,8 @@ void Level::CountLevel() {
   hasKey_ = root.GetComponentInChildren<Key>() != nullptr;
 
   // 3. Lakes and guards.
-  lakes_ = root.GetComponentsInChildren<Lake>();
+  // A lake stays water even when its cut switched its object off (disableAfterCarve).
+  lakes_ = root.GetComponentsInChildren<Lake>(true);
   redmans_ = root.GetComponentsInChildren<RedMan>();
   gunRedmans_ = root.GetComponentsInChildren<GunRedMan>();
 

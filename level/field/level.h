@@ -7,7 +7,8 @@
 //   StarController   the finish watcher on the root (added when missing)
 //   NumberPowerUp    active Rune components under the root (a pickup lowers it)
 //   hasKey           an active Key pickup under the root
-//   Lakes, Redmans, GunRedmans   the active ones under the root
+//   Lakes (switched-off ones too: a lake cut with disableAfterCarve is still water), Redmans,
+//   GunRedmans (the active ones) under the root
 //   LivingEnemies    every active object tagged "Enemy" in the loaded scenes
 //   BonusGroupPosition  on a bonus level with red men, their mean world position
 //   Babies, BlueBabies, MaxBabyNumber, MaxWhiteBabyNumber   the active squad units

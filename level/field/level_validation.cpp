@@ -99,11 +99,27 @@ void ValidateLevel(engine::Content& content, const std::string& levelId, engine:
   if (level->BlueBabies().empty())
     ioStatus.Error(file, made->name(), "", "the level has no blue squad unit");
 
+  const bool hasMesh = surface->navSurface() != nullptr && surface->navSurface()->TileCount() > 0;
+  // The squad starts on the level-placed cut under it: the first blue unit must stand on the
+  // walkable ground of set-up, or it could never move (it walks only where grass is cut).
+  if (hasMesh && !level->BlueBabies().empty()) {
+    Baby* first = level->BlueBabies().front();
+    engine::NavMeshHit hit;
+    if (!engine::NavSystem::Ensure(world).SamplePosition(first->transform().position(), kStartGroundTolerance, hit))
+      ioStatus.Error(file, PathInLevel(first->gameObject(), *made), "",
+                     "the squad's first unit stands on no walkable ground at set-up: cut the grass under the squad");
+  }
+  // A unit cuts 0.5 ahead of itself (0.1 ahead, radius 0.4); the surface erodes the walkable
+  // ground by its agent radius, so with 0.5 or more the cut never opens ground to walk on.
+  if (surface->agentRadius >= kUnitCutReach)
+    ioStatus.Warning(file, "", "", "the Gameplay navigation surface's agentRadius " + std::to_string(surface->agentRadius) +
+                                       " is not below a unit's cut reach of 0.5: the squad cannot walk into the grass");
+
   ::Ship* ship = level->Field() != nullptr ? level->Field()->Ship() : nullptr;
   if (ship == nullptr) return;  // a boss level or a broken finish: the set-up error says which
   if (!ship->gameObject().activeInHierarchy()) return;  // the finish is off on boss levels
   const glm::vec3 point = ship->PosInside();
-  if (surface->navSurface() == nullptr || surface->navSurface()->TileCount() == 0) {
+  if (!hasMesh) {
     // Nothing walkable before play (the ground appears with the grass in play): nothing to check
     // the boarding point against.
     ioStatus.Warning(file, PathInLevel(ship->gameObject(), *made), "inside",

@@ -266,6 +266,8 @@ void BabyGroup::Revive(int numberBabyRespawn) {
   };
   const glm::vec3 scale = modelOf(revived.front()).localScale();
   const int count = std::min<int>(wanted, static_cast<int>(revived.size()));
+  // Units beyond the count stay out of sight and out of the squad, whatever the template says.
+  for (size_t i = static_cast<size_t>(count); i < revived.size(); ++i) revived[i]->gameObject().SetActive(false);
   for (int i = 0; i < count; ++i) {
     Baby* b = revived[static_cast<size_t>(i)];
     b->gameObject().SetActive(true);

@@ -28,7 +28,8 @@
 //   GameEnd()       once: finished, leader marker off, joystick hidden and released.
 //   Revive(n)       (n below 1 counts as 1) finished cleared; the "BabyGroup" resource placed at
 //                   the start position under the level; up to n of its units join, invisible for
-//                   1 s of real time, then grow back in 0.1 s; the first unit leads. A template
+//                   1 s of real time, then grow back in 0.1 s; the first unit leads; the template's
+//                   other units are switched off (out of sight, out of the squad). A template
 //                   without a unit logs an error and leaves the squad as it was.
 // Seams for the unit effects still to come (ActiveImposter, SetInvisible, TakeOpenDoorCard of
 // the unit): the static hooks below; unset, a door card is not handed over (logged) and the

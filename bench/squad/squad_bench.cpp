@@ -1,0 +1,246 @@
+// A frame of the squad group steering 12 units through fresh grass, in the real game booted
+// headless (boot scene, gameplay screen, a generated 12-unit level), with the grass field's own
+// part of that frame (the group's cuts and region rebuild request, the redraw) measured apart.
+//
+//   BM_SquadFrame/12      world frames while the stick is held up the lane: main-thread time of
+//                         the frame; the wait for the region rebuild's worker threads is a counter
+//                         (the frame's rebuild lands before the next frame, as on a phone at 60 Hz)
+//   BM_SquadGrassPart/12  the same squad moved by a frame's step each iteration, then exactly what
+//                         the group asks of the grass per frame: Crave (12 cuts + one region
+//                         rebuild request) and the redraw (Field::DoFrame)
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "framework/assets/asset_manager.h"
+#include "framework/core/game_manager.h"
+#include "framework/core/singleton.h"
+#include "level/control/gameplay.h"
+#include "level/field/field.h"
+#include "level/field/grass_field.h"
+#include "level/field/level.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_mesh_surface.h"
+#include "platform/nav/nav_surface.h"
+#include "platform/sdk/sdk_runtime.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/storage/storage_paths.h"
+#include "squad/group/baby_group.h"
+#include "squad/units/baby.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Renames the unit's object paths ("Baby0/..." -> "BabyN/...") everywhere in its tree.
+void Rename(nlohmann::json& j, const std::string& to) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    if (s == "Baby0" || s.rfind("Baby0/", 0) == 0) j = to + s.substr(5);
+  } else if (j.is_array() || j.is_object()) {
+    for (auto& v : j) Rename(v, to);
+  }
+}
+
+// The level: a long lane (length 8: 51 m of grass), `units` units in rows of 3 on a start cut,
+// each a copy of the test level's first unit.
+std::string MakeLevel(const fs::path& content, int units) {
+  nlohmann::json play = nlohmann::json::parse(ReadFile(content / "Levels" / "Test" / "TestPlay.json"), nullptr, false);
+  if (play.is_discarded()) return {};
+  nlohmann::json unit;
+  for (const auto& child : play["root"]["children"])
+    if (child.value("name", "") == "Baby0") unit = child;
+  if (unit.is_null()) return {};
+  nlohmann::json level = play;
+  level["root"]["name"] = "Bench12";
+  level["root"]["components"][0]["length"] = 8;
+  nlohmann::json children = nlohmann::json::array();
+  children.push_back({{"name", "StartCarve"},
+                      {"transform", {{"position", {0, 0, 0.2}}, {"scale", {4.4, 1, 4.4}}}},
+                      {"components", {{{"type", "Carve"}}}}});
+  for (int i = 0; i < units; ++i) {
+    nlohmann::json u = unit;
+    const std::string name = "Baby" + std::to_string(i);
+    Rename(u, name);
+    u["name"] = name;
+    u["transform"]["position"] = {-0.6f + 0.6f * float(i % 3), 0.0f, 1.0f - 0.6f * float(i / 3)};
+    children.push_back(u);
+  }
+  level["root"]["children"] = children;
+  return level.dump(1);
+}
+
+// The real game booted headless into the 12-unit level, the stick held up the lane.
+struct Game {
+  fs::path root;
+  engine::Registry registry;
+  std::unique_ptr<engine::Content> content;
+  std::unique_ptr<engine::World> world;
+  engine::InputState input;
+  engine::ScriptedInput script;
+  engine::Subscription inputHook;
+  bool ok = false;
+
+  explicit Game(int units) {
+    engine::sdk::Workers::SetInline(true);
+    std::string tmpl = (fs::temp_directory_path() / "squad-bench-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) return;
+    root = tmpl;
+    engine::StorageConfig c;
+    c.dataDir = root / "data";
+    c.settingsFile = root / "settings.json";
+    engine::SetStorageConfig(c);
+    engine::KeyValueStore::ResetShared();
+    Tavik::ResetSingletons();
+    Tavik::GameManager::ResetBootState();
+    Tavik::AssetManager::ForgetLevelList();
+    Tavik::GrassField::Nav() = {};
+    fs::copy(GAME_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+    const std::string level = MakeLevel(root / "content", units);
+    if (level.empty()) return;
+    std::ofstream(root / "content" / "Levels" / "Bench12.json", std::ios::binary) << level;
+    std::ofstream(root / "content" / "Levels" / "LevelsList.csv", std::ios::binary) << "Level,Note\nBench12,\n";
+    // The screen's surface erodes 0.2 (below a unit's 0.5 cut reach) unless it says otherwise.
+    const fs::path scene = root / "content" / "scenes" / "Gameplay.scene.json";
+    std::string text = ReadFile(scene);
+    const std::string key = "\"type\": \"NavMeshSurface\",";
+    if (const size_t at = text.find(key); at != std::string::npos && text.find("\"agentRadius\"", at) == std::string::npos) {
+      text.insert(at + key.size(), " \"agentRadius\": 0.2,");
+      std::ofstream(scene, std::ios::binary) << text;
+    }
+    Tavik::RegisterAllComponents(registry);
+    content = std::make_unique<engine::Content>(root / "content", registry);
+    world = std::make_unique<engine::World>();
+    content->InstallSceneLoader(*world);
+    input.SetSource(&script);
+    inputHook = world->AddFrameHook(engine::FramePhase::Input, [this] {
+      input.BeginFrame({world->time().frameCount() - 1, world->time().realtimeSinceStartupAsDouble()});
+    });
+    engine::LogCapture quiet(false);
+    if (world->LoadSceneAdditive("GameManager") == nullptr) return;
+    for (int i = 0; i < 600 && !(Group() && Group()->Initialized()); ++i) world->Step();
+    if (!Group() || Group()->Babies().size() != size_t(units)) return;
+    const int64_t f = world->time().frameCount();
+    script.AtFrame(f, engine::InputEvent::Down({360, 900}));
+    script.AtFrame(f + 1, engine::InputEvent::Up({360, 900}));
+    script.AtFrame(f + 10, engine::InputEvent::Down({360, 900}));
+    script.AtFrame(f + 12, engine::InputEvent::Move({360, 750}));
+    for (int i = 0; i < 40; ++i) Frame();
+    ok = Group()->IsRunning();
+  }
+  ~Game() {
+    inputHook.Reset();
+    world.reset();
+    content.reset();
+    Tavik::ResetSingletons();
+    Tavik::GrassField::Nav() = {};
+    engine::KeyValueStore::ResetShared();
+    engine::SetStorageConfig({});
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  static Tavik::BabyGroup* Group() { return Tavik::BabyGroup::Instance(); }
+  // One frame and the wait for its rebuild; returns the wait in seconds.
+  double Frame() {
+    world->Step();
+    const auto t0 = Clock::now();
+    Tavik::GrassField::WaitForNavRebuilds();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+};
+
+void BM_SquadFrame(benchmark::State& state) {
+  const int units = int(state.range(0));
+  Game game(units);
+  if (!game.ok) {
+    state.SkipWithError("the squad did not start running");
+    return;
+  }
+  Tavik::Baby* leader = Game::Group()->LeaderBaby();
+  const float z0 = leader->transform().position().z;
+  double waits = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    game.world->Step();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    const auto w0 = Clock::now();
+    Tavik::GrassField::WaitForNavRebuilds();
+    waits += std::chrono::duration<double>(Clock::now() - w0).count();
+    ++frames;
+  }
+  const float walked = leader->transform().position().z - z0;
+  state.counters["rebuild_wait_ms"] = frames ? 1000.0 * waits / frames : 0.0;
+  state.counters["leader_m_per_s"] = frames ? walked / (frames / 60.0) : 0.0;
+  state.counters["units_running"] = double(Game::Group()->ActionBabyCount());
+}
+// 1200 frames (20 s at 60 Hz) keep the leader inside the 51 m of grass.
+BENCHMARK(BM_SquadFrame)->Arg(12)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_SquadGrassPart(benchmark::State& state) {
+  const int units = int(state.range(0));
+  Game game(units);
+  if (!game.ok) {
+    state.SkipWithError("the squad did not start running");
+    return;
+  }
+  // Release the stick: the units stand; this loop moves them itself, a frame's walk at a time.
+  const int64_t f = game.world->time().frameCount();
+  game.script.AtFrame(f, engine::InputEvent::Up({360, 750}));
+  for (int i = 0; i < 5; ++i) game.Frame();
+  Tavik::BabyGroup* group = Game::Group();
+  Tavik::Field* field = Tavik::Gameplay::Instance()->Level()->Field();
+  const float step = 2.6f / 60.0f;
+  double crave = 0.0, redraw = 0.0, waits = 0.0;
+  int frames = 0;
+  for (auto _ : state) {
+    for (Tavik::Baby* b : group->Babies()) {
+      glm::vec3 p = b->transform().position();
+      p.z += step;
+      b->transform().SetPosition(p);
+      b->transform().SetForward({0.0f, 0.0f, 1.0f});
+    }
+    const auto t0 = Clock::now();
+    group->Crave();
+    const auto t1 = Clock::now();
+    field->DoFrame();
+    const auto t2 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    crave += std::chrono::duration<double>(t1 - t0).count();
+    redraw += std::chrono::duration<double>(t2 - t1).count();
+    const auto w0 = Clock::now();
+    Tavik::GrassField::WaitForNavRebuilds();
+    if (engine::NavMeshSurface* s = Tavik::GrassField::Nav().surface.get(); s && s->navSurface()) s->navSurface()->ApplyAsyncResults();
+    waits += std::chrono::duration<double>(Clock::now() - w0).count();
+    ++frames;
+  }
+  state.counters["crave_ms"] = frames ? 1000.0 * crave / frames : 0.0;
+  state.counters["redraw_ms"] = frames ? 1000.0 * redraw / frames : 0.0;
+  state.counters["rebuild_wait_ms"] = frames ? 1000.0 * waits / frames : 0.0;
+}
+BENCHMARK(BM_SquadGrassPart)->Arg(12)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+}  // namespace

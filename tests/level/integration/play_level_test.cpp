@@ -1,0 +1,280 @@
+// A level played to the win in the real game, headless: boot through "GameManager", the first
+// tap starts the level, a held drag steers the squad up the lane, the squad mows its way through
+// the grass, touches the finish trigger, every unit boards the vehicle, the level is won once and
+// the reward screen opens with the units saved.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/screens/scene_manager.h"
+#include "level/control/star_controller.h"
+#include "level/field/field.h"
+#include "level/field/grass_block.h"
+#include "level/field/grass_unit.h"
+#include "platform/core/log.h"
+#include "platform/nav/nav_mesh_surface.h"
+#include "platform/nav/nav_surface.h"
+#include "platform/anim/animator.h"
+#include "level/field/level.h"
+#include "level/field/ship.h"
+#include "meta/reward/reward_popup.h"
+#include "platform/core/game_object.h"
+#include "platform/nav/nav_agent.h"
+#include "real_game_fixture.h"
+
+namespace play_test {
+namespace {
+
+constexpr glm::vec2 kStickAt{360.0f, 900.0f};
+constexpr glm::vec2 kStickUp{360.0f, 750.0f};  // straight up the screen: +z, nearly full stick
+
+class PlayLevel : public RealGame {
+ protected:
+  // Boots into the listed level and waits for the squad to stand ready (home overlay up).
+  void BootInto(const std::string& entry) {
+    WriteList("Level,Note\n" + entry + ",\n");
+    UseSurfaceErosion();
+    Boot();
+    ASSERT_TRUE(StepUntil(
+        [] {
+          Tavik::BabyGroup* g = Tavik::BabyGroup::Instance();
+          return g != nullptr && g->Initialized() && g->LeaderBaby() != nullptr;
+        },
+        600))
+        << "the squad never stood ready";
+  }
+  // A tap that starts the level, then the stick held up for `frames` frames.
+  void TapAndHoldUp(int64_t frames) {
+    const int64_t at = Frame() + 1;
+    script.AtFrame(at, engine::InputEvent::Down(kStickAt));
+    script.AtFrame(at + 1, engine::InputEvent::Up(kStickAt));
+    Drag(at + 10, kStickAt, kStickUp, frames);
+  }
+  static Tavik::RewardPopup* Reward(engine::World& w) {
+    std::vector<Tavik::RewardPopup*> found = w.FindObjectsOfType<Tavik::RewardPopup>(false);
+    return found.empty() ? nullptr : found.front();
+  }
+};
+
+TEST_F(PlayLevel, TheTestLevelIsWonFromTheFirstTapToTheRewardScreen) {
+  BootInto("Test/TestPlay");
+  Tavik::Gameplay* gp = Tavik::Gameplay::Instance();
+  ASSERT_NE(gp, nullptr);
+  ASSERT_NE(gp->Level(), nullptr);
+  ASSERT_NE(gp->Ship(), nullptr);
+  Tavik::BabyGroup* group = Tavik::BabyGroup::Instance();
+  const std::vector<Tavik::Baby*> squad = group->Babies();
+  ASSERT_EQ(squad.size(), 3u);
+  EXPECT_EQ(group->LeaderBaby(), squad.front());
+  EXPECT_EQ(group->LeaderBaby()->gameObject().name(), "Baby0");
+  // The start cut under the squad is walkable from set-up on.
+  for (Tavik::Baby* b : squad) {
+    ASSERT_NE(b->Agent(), nullptr);
+    EXPECT_TRUE(b->Agent()->isOnNavMesh()) << b->gameObject().name();
+  }
+  const int startLevel = Tavik::Profile::Instance()->Level();
+
+  int triggers = 0, boarded = 0, wins = 0;
+  engine::Subscription t = Tavik::BabyGroup::OnTriggerWin.Subscribe([&] { ++triggers; });
+  engine::Subscription f = Tavik::Baby::OnFinish.Subscribe([&](Tavik::Baby&) { ++boarded; });
+  TapAndHoldUp(900);
+  const float grassEnd = Tavik::Field::BLOCK_WIDTH * (float(gp->Level()->Field()->length) - 0.5f);
+  float furthest = 0.0f;
+  const bool won = StepUntil(
+      [&] {
+        if (Tavik::Baby* l = group->LeaderBaby(); l && l->gameObject().activeInHierarchy())
+          furthest = std::max(furthest, l->transform().position().z);
+        if (gp->WinLevel || gp->StateManager().CurrentState() == &gp->winState()) ++wins;
+        return gp->StateManager().CurrentState() == &gp->winState();
+      },
+      1500);
+  ASSERT_TRUE(won) << "leader got to z " << furthest << " (grass ends at " << grassEnd << "), " << boarded
+                   << " boarded, " << triggers << " finish triggers";
+  EXPECT_GT(furthest, grassEnd);
+  EXPECT_TRUE(gp->Started());
+  EXPECT_EQ(triggers, 1);
+  EXPECT_EQ(boarded, 3);
+  for (Tavik::Baby* b : squad) EXPECT_FALSE(b->gameObject().activeSelf()) << b->gameObject().name() << " did not board";
+  EXPECT_EQ(gp->Level()->StarController()->SaveAmount(), 3);
+  EXPECT_EQ(Tavik::Profile::Instance()->Level(), startLevel + 1);
+  EXPECT_TRUE(gp->Ship()->Flying());
+
+  // One second to the loading screen, its fade, then the reward screen.
+  ASSERT_TRUE(StepUntil([&] { return Reward(*world) != nullptr; }, 600)) << "the reward screen never opened";
+  EXPECT_TRUE(StepUntil([] { return Tavik::Gameplay::Instance() == nullptr; }, 300)) << "the gameplay screen stayed";
+}
+
+// Standing tufts within `radius` of `p` on the ground plane, over the whole field.
+int StandingTuftsNear(const Tavik::GrassField& grass, glm::vec3 p, float radius) {
+  int n = 0;
+  std::function<void(const Tavik::GrassBlock&)> visit = [&](const Tavik::GrassBlock& b) {
+    if (b.Finished()) return;
+    const glm::vec3 c = b.Position();
+    if (std::abs(c.x - p.x) > b.Radius() + radius || std::abs(c.z - p.z) > b.Radius() + radius) return;
+    if (b.IsLeaf()) {
+      for (const Tavik::GrassUnit* u = b.Units(); u != nullptr; u = u->next)
+        if (glm::length(glm::vec2(u->position.x - p.x, u->position.z - p.z)) <= radius) ++n;
+      return;
+    }
+    for (const auto& child : b.Children())
+      if (child) visit(*child);
+  };
+  for (const auto& root : grass.blocks()) visit(*root);
+  return n;
+}
+
+TEST_F(PlayLevel, ASquadOfThreeWalksTenMetresThroughGrassLeavingACutLaneAndACompletePath) {
+  BootInto("Test/TestLane");
+  Tavik::Gameplay* gp = Tavik::Gameplay::Instance();
+  Tavik::BabyGroup* group = Tavik::BabyGroup::Instance();
+  ASSERT_EQ(group->Babies().size(), 3u);
+  Tavik::Baby* leader = group->LeaderBaby();
+  const glm::vec3 start = leader->transform().position();
+  const Tavik::GrassField& grass = gp->Level()->Field()->Grass();
+  // Fresh grass ahead of the start cut.
+  for (float z = 3.0f; z <= start.z + 10.0f; z += 1.0f)
+    ASSERT_GT(StandingTuftsNear(grass, {start.x, 0.0f, z}, 0.25f), 0) << "no grass to mow at z " << z;
+
+  TapAndHoldUp(2000);
+  ASSERT_TRUE(StepUntil([&] { return leader->transform().position().z >= start.z + 10.0f; }, 600))
+      << "the leader stopped at z " << leader->transform().position().z;
+  script.AtFrame(Frame() + 1, engine::InputEvent::Up(kStickUp));
+  Steps(5);
+
+  // The followers walk the leader's lane behind it (they trail: the ground under them is rebuilt
+  // every frame), on the navigation mesh, with a complete way up to the leader.
+  engine::NavMeshSurface* surface = gp->NavSurface();
+  ASSERT_NE(surface->navSurface(), nullptr);
+  const glm::vec3 end = leader->transform().position();
+  for (Tavik::Baby* b : group->Babies()) {
+    EXPECT_TRUE(b->Agent()->isOnNavMesh()) << b->gameObject().name();
+    EXPECT_GT(b->transform().position().z, start.z + 4.0f) << b->gameObject().name() << " was left behind";
+    engine::NavPath toLeader;
+    surface->navSurface()->CalculatePath(b->transform().position(), end, engine::kNavAllAreas, toLeader);
+    EXPECT_EQ(toLeader.status, engine::NavPathStatus::Complete) << b->gameObject().name();
+  }
+  // The lane behind the leader is mown...
+  for (float z = start.z + 1.5f; z <= end.z - 0.5f; z += 0.5f)
+    EXPECT_EQ(StandingTuftsNear(grass, {start.x, 0.0f, z}, 0.15f), 0) << "grass left in the lane at z " << z;
+  // ... the grass beside it stands...
+  EXPECT_GT(StandingTuftsNear(grass, {2.0f, 0.0f, start.z + 5.0f}, 0.2f), 0);
+  // ... and the way back to the start is one complete path on the rebuilt mesh.
+  engine::NavPath path;
+  ASSERT_TRUE(surface->navSurface()->CalculatePath(end, start, engine::kNavAllAreas, path));
+  EXPECT_EQ(path.status, engine::NavPathStatus::Complete);
+}
+
+// Revive brings back at least one unit, at most what the squad template holds; the others stay
+// out of sight and out of the squad, and the revived squad walks again.
+struct ReviveCase {
+  const char* name;
+  int asked;
+  size_t joined;
+};
+
+class ReviveAfterALoss : public PlayLevel, public ::testing::WithParamInterface<ReviveCase> {};
+
+TEST_P(ReviveAfterALoss, BringsBackTheUnitsAskedForWhoWalkAgain) {
+  BootInto("Test/TestPlay");
+  Tavik::Gameplay* gp = Tavik::Gameplay::Instance();
+  Tavik::BabyGroup* group = Tavik::BabyGroup::Instance();
+  const glm::vec3 start = group->BabyStartPosition();
+  TapAndHoldUp(60);
+  Steps(80);
+  for (Tavik::Baby* b : group->Babies()) b->ChangeState(Tavik::Baby::BabyState::Dead, true);
+  Steps(2);
+  ASSERT_TRUE(gp->gameEnded) << "the squad's death did not lose the attempt";
+  ASSERT_EQ(gp->StateManager().CurrentState(), &gp->loseState());
+
+  gp->Revive(GetParam().asked);
+  EXPECT_EQ(gp->StateManager().CurrentState(), &gp->playState());
+  EXPECT_FALSE(gp->gameEnded);
+  std::vector<Tavik::Baby*> squad = group->Babies();
+  ASSERT_EQ(squad.size(), GetParam().joined);
+  EXPECT_EQ(group->LeaderBaby(), squad.front());
+  int standingOutside = 0;
+  for (Tavik::Baby* b : world->FindObjectsOfType<Tavik::Baby>(false))
+    if (b->State() != Tavik::Baby::BabyState::Dead && std::find(squad.begin(), squad.end(), b) == squad.end())
+      ++standingOutside;
+  EXPECT_EQ(standingOutside, 0) << "template units beyond the count are out of the squad but in sight";
+  for (Tavik::Baby* b : squad) {
+    EXPECT_LT(glm::distance(b->transform().position(), start), 1.0f);
+    EXPECT_TRUE(b->Agent()->isOnNavMesh());
+  }
+  // Unseen for a second of real time, then full size again.
+  engine::Transform& model = squad.front()->Animator()->transform();
+  Steps(30);
+  EXPECT_EQ(model.localScale(), glm::vec3(0.0f));
+  Steps(45);
+  EXPECT_GT(model.localScale().x, 0.5f);
+
+  // The revived squad runs again.
+  Tavik::Baby* leader = group->LeaderBaby();
+  const float z0 = leader->transform().position().z;
+  Drag(Frame() + 1, kStickAt, kStickUp, 120);
+  Steps(100);
+  EXPECT_GT(leader->transform().position().z, z0 + 2.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ReviveAfterALoss,
+                         ::testing::Values(ReviveCase{"Zero", 0, 1}, ReviveCase{"One", 1, 1},
+                                           ReviveCase{"Three", 3, 3}, ReviveCase{"MoreThanTheTemplate", 5, 3}),
+                         [](const ::testing::TestParamInfo<ReviveCase>& i) { return std::string(i.param.name); });
+
+// A lake across the lane (z 4 to 6): units swim through it, refuse to stand as dummies or idle
+// in the water when the stick is let go, swim on when it is pressed again, and run once out.
+TEST_F(PlayLevel, TheSquadSwimsAcrossALakeAndRunsOnBeyondIt) {
+  BootInto("Test/TestLake");
+  Tavik::BabyGroup* group = Tavik::BabyGroup::Instance();
+  Tavik::Baby* leader = group->LeaderBaby();
+  using S = Tavik::Baby::BabyState;
+  TapAndHoldUp(2000);
+  ASSERT_TRUE(StepUntil([&] { return leader->transform().position().z > 5.0f; }, 600));
+  EXPECT_EQ(leader->State(), S::Swim);
+  EXPECT_TRUE(leader->InWater());
+
+  // Let go in the water: no dummy pose there, the unit stays a swimmer and stops.
+  script.AtFrame(Frame() + 1, engine::InputEvent::Up(kStickUp));
+  Steps(30);
+  EXPECT_EQ(leader->State(), S::Swim);
+  const float stoppedAt = leader->transform().position().z;
+  Steps(30);
+  EXPECT_NEAR(leader->transform().position().z, stoppedAt, 0.05f);
+  EXPECT_FALSE(leader->ChangeState(S::Idle, true)) << "a swimmer stood up in the water";
+
+  // Press again: it swims on and runs once it is out of the lake.
+  Drag(Frame() + 1, kStickAt, kStickUp, 2000);
+  ASSERT_TRUE(StepUntil([&] { return leader->transform().position().z > 6.8f; }, 600))
+      << "stuck in the lake at z " << leader->transform().position().z;
+  Steps(2);
+  EXPECT_FALSE(leader->InWater());
+  EXPECT_EQ(leader->State(), S::Running);
+  for (Tavik::Baby* b : group->Babies())
+    if (!b->InWater()) EXPECT_NE(b->State(), S::Swim) << b->gameObject().name() << " swims on dry ground";
+}
+
+TEST_F(PlayLevel, ALevelWithoutABlueUnitEndsTheAttemptAsLostWithAClearLogLine) {
+  Write("Levels/Test/NoBlue.json", R"({"kind": "template", "root": {"name": "NoBlue",
+    "components": [{"type": "Field", "length": 2, "grassSkin": "Grass/GrassSkin"},
+                   {"type": "Level", "shipName": "Ship", "field": ""}],
+    "children": [{"name": "Caged", "transform": {"position": [0, 0, 1]},
+                  "components": [{"type": "Baby", "isWhite": true}]}]}})");
+  WriteList("Level,Note\nTest/NoBlue,\n");
+  engine::LogCapture log;
+  Boot();
+  ASSERT_TRUE(StepUntil([] { return Tavik::Gameplay::Instance() != nullptr && Tavik::Gameplay::Instance()->gameEnded; }, 600));
+  Tavik::Gameplay* gp = Tavik::Gameplay::Instance();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the level has no blue unit; the attempt ends as lost"));
+  EXPECT_EQ(gp->StateManager().CurrentState(), &gp->loseState());
+  EXPECT_TRUE(Tavik::BabyGroup::Instance()->Babies().empty());
+  // A tap afterwards neither starts the attempt nor wins it.
+  script.AtFrame(Frame() + 1, engine::InputEvent::Down(kStickAt));
+  script.AtFrame(Frame() + 2, engine::InputEvent::Up(kStickAt));
+  Steps(10);
+  EXPECT_NE(gp->StateManager().CurrentState(), &gp->winState());
+}
+
+}  // namespace
+}  // namespace play_test

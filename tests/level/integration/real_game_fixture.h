@@ -1,0 +1,170 @@
+// The real game, headless: a copy of the packaged content with a level list written per test,
+// a fresh data folder, the boot scene "GameManager" loaded as the game does, scripted input and
+// the fixed real step. The boot opens the gameplay screen, which loads the listed level.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "framework/assets/asset_manager.h"
+#include "framework/config/profile_hooks.h"
+#include "framework/core/game_manager.h"
+#include "framework/core/singleton.h"
+#include "framework/profile/profile.h"
+#include "level/control/gameplay.h"
+#include "level/control/level_hooks.h"
+#include "level/field/grass_field.h"
+#include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/sdk/analytics_sdk.h"
+#include "platform/sdk/attribution_sdk.h"
+#include "platform/sdk/remote_config.h"
+#include "platform/sdk/sdk_runtime.h"
+#include "platform/sdk/sdk_settings.h"
+#include "platform/sdk/social_sdk.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/storage/storage_paths.h"
+#include "squad/group/baby_group.h"
+#include "squad/units/baby.h"
+
+namespace play_test {
+
+namespace fs = std::filesystem;
+
+class RealGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::sdk::Workers::SetInline(true);
+    std::string tmpl = (fs::temp_directory_path() / "play-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    root = tmpl;
+    engine::StorageConfig c;
+    c.dataDir = root / "data";
+    c.settingsFile = root / "settings.json";
+    engine::SetStorageConfig(c);
+    engine::KeyValueStore::ResetShared();
+    ResetStatics();
+    fs::copy(GAME_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+    Tavik::RegisterAllComponents(registry);
+  }
+
+  void TearDown() override {
+    inputHook.Reset();
+    navHook.Reset();
+    world.reset();
+    content.reset();
+    ResetStatics();
+    engine::KeyValueStore::ResetShared();
+    engine::SetStorageConfig({});
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  void ResetStatics() {
+    engine::sdk::PrimaryAnalytics::ResetShared();
+    engine::sdk::RemoteConfig::ResetShared();
+    engine::sdk::DesignAnalytics::ResetShared();
+    engine::sdk::EngineAnalytics::ResetShared();
+    engine::sdk::AttributionSdk::ResetShared();
+    engine::sdk::SocialSdk::ResetShared();
+    engine::sdk::ResetSettings();
+    engine::sdk::Settings().eventFolder = root;  // the SDK stand-ins write their files here
+    Tavik::ResetSingletons();
+    Tavik::GameManager::ResetBootState();
+    Tavik::ResetStartupProfileHooks();
+    Tavik::AssetManager::ForgetLevelList();
+    Tavik::Gameplay::StartPlayTime = 0.0f;
+    Tavik::Gameplay::FailCountByLevel = 0;
+    Tavik::Gameplay::DieCount = 0;
+    Tavik::Gameplay::IsBonus = false;
+    Tavik::Gameplay::ReplayClicked = false;
+    Tavik::LevelHooks::Reset();
+    Tavik::GrassField::noGrass = false;
+    Tavik::GrassField::grassDisplayUpdated = true;
+    Tavik::GrassField::Nav() = {};
+  }
+
+  void WriteList(const std::string& csv) {
+    std::ofstream(root / "content" / "Levels" / "LevelsList.csv", std::ios::binary) << csv;
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    fs::create_directories((root / "content" / relative).parent_path());
+    std::ofstream(root / "content" / relative, std::ios::binary) << text;
+  }
+
+  // The gameplay screen's navigation surface erodes the walkable ground by 0.2: less than the
+  // 0.5 a unit's cut reaches ahead of it, so a unit can always walk into what it just mowed.
+  // Written into the copy when the packaged screen does not give its own value.
+  void UseSurfaceErosion() {
+    const fs::path scene = root / "content" / "scenes" / "Gameplay.scene.json";
+    std::ifstream in(scene, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string key = "\"type\": \"NavMeshSurface\",";
+    const auto at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << "the gameplay screen has no navigation surface";
+    if (text.find("\"agentRadius\"", at) != std::string::npos) return;
+    text.insert(at + key.size(), " \"agentRadius\": 0.2,");
+    std::ofstream(scene, std::ios::binary) << text;
+  }
+
+  // Loads the boot scene as the game does. The script may be filled before or after.
+  void Boot() {
+    content = std::make_unique<engine::Content>(root / "content", registry);
+    ASSERT_TRUE(content->indexStatus().ok()) << content->indexStatus().Summary();
+    engine::WorldOptions wo;
+    wo.fixedRealDelta = 1.0 / 60.0;
+    wo.seed = 1;
+    world = std::make_unique<engine::World>(wo);
+    content->InstallSceneLoader(*world);
+    input.SetSource(&script);
+    inputHook = world->AddFrameHook(engine::FramePhase::Input, [this] {
+      input.BeginFrame({world->time().frameCount() - 1, world->time().realtimeSinceStartupAsDouble()});
+    });
+    // Each navigation rebuild lands in the frame after its cut, however fast the workers are.
+    navHook = world->AddFrameHook(engine::FramePhase::TweensAndDelays, [] { Tavik::GrassField::WaitForNavRebuilds(); });
+    ASSERT_NE(world->LoadSceneAdditive("GameManager"), nullptr);
+  }
+
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) world->Step();
+  }
+  // Steps until `done` holds or `maxFrames` have run; returns whether it held.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      world->Step();
+    }
+    return done();
+  }
+  int64_t Frame() const { return world->time().frameCount(); }
+
+  // Scripted pointer: a drag from `from` moved to `to` two frames later, held `frames` frames.
+  void Drag(int64_t startFrame, glm::vec2 from, glm::vec2 to, int64_t frames) {
+    script.AtFrame(startFrame, engine::InputEvent::Down(from));
+    script.AtFrame(startFrame + 2, engine::InputEvent::Move(to));
+    script.AtFrame(startFrame + frames, engine::InputEvent::Up(to));
+  }
+
+  fs::path root;
+  engine::Registry registry;
+  std::unique_ptr<engine::Content> content;
+  std::unique_ptr<engine::World> world;
+  engine::InputState input;
+  engine::ScriptedInput script;
+  engine::Subscription inputHook;
+  engine::Subscription navHook;
+};
+
+}  // namespace play_test
