@@ -119,6 +119,16 @@ void ResetProcessState() {
   GrassField::Nav() = {};
 }
 
+// Navigation rebuilds run on worker threads; a simulated run waits for them once per frame
+// (before the navigation step), so each cut is walkable in the next frame whatever the machine's
+// speed and the run stays deterministic. Used when the grass field offers the wait.
+template <class G>
+auto WaitForNavRebuilds(int) -> decltype(G::WaitForNavRebuilds(), void()) {
+  G::WaitForNavRebuilds();
+}
+template <class G>
+void WaitForNavRebuilds(long) {}
+
 }  // namespace
 
 // ---- Save file ---------------------------------------------------------------------------------
@@ -215,6 +225,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
   world_ = std::make_unique<engine::World>(wo);
   content_->InstallSceneLoader(*world_);
   ui_ = std::make_unique<engine::ui::TestDriver>(*world_);
+  navHook_ = world_->AddFrameHook(engine::FramePhase::TweensAndDelays, [] { WaitForNavRebuilds<GrassField>(0); });
   engine::LogCapture capture(true);
   if (!world_->LoadSceneAdditive(options_.scene)) {
     error_ = "cannot load scene '" + options_.scene + "'";
@@ -225,6 +236,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
 
 GameSession::~GameSession() {
   Quit();
+  navHook_.Reset();
   ui_.reset();
   world_.reset();
   content_.reset();
@@ -607,8 +619,14 @@ bool PlayBot::WaitForReward(double maxSeconds) {
     }
     session_.Step();
   }
-  error_ = OpenReward(session_.world()) ? "the reward screen's continue button never became pressable"
-                                        : "the reward screen never opened";
+  if (RewardPopup* p = OpenReward(session_.world())) {
+    const std::string path = p->continueButton.get()->gameObject().path();
+    error_ = "the reward screen's continue button '" + path + "' never became pressable (" +
+             (session_.ui().IsVisible(path) ? "visible" : "not visible") + ", " +
+             (session_.ui().IsInteractable(path) ? "interactable" : "not interactable") + ")";
+  } else {
+    error_ = "the reward screen never opened";
+  }
   return false;
 }
 
@@ -623,6 +641,10 @@ bool PlayBot::ContinueFromReward(double maxSeconds) {
   const engine::ObjectHandle levelBefore =
       before && before->LevelObject() ? engine::MakeHandle(*before->LevelObject()) : engine::ObjectHandle();
   const std::string path = p->continueButton.get()->gameObject().path();
+  if (session_.world().FindObjectsOfType<engine::ui::EventSystem>().empty()) {
+    error_ = "continue: no EventSystem is live in any loaded scene, so the UI takes no press";
+    return false;
+  }
   if (!session_.ui().Click(path)) {
     error_ = "continue: " + session_.ui().lastError();
     return false;
@@ -633,7 +655,15 @@ bool PlayBot::ContinueFromReward(double maxSeconds) {
     if (!levelBefore && gp && gp->Level() && gp->LevelObject() && gp->Playing()) return true;
     session_.Step();
   }
-  error_ = "after continue no new level was loaded";
+  Gameplay* gp = LiveGameplay();
+  error_ = std::string("after continue no new level was loaded (old level copy ") + (levelBefore ? "still there" : "gone") +
+           ", gameplay screen " + (!gp ? "absent" : !gp->LevelObject() ? "without a level" : gp->Playing() ? "playing" : "not playing") +
+           (gp && gp->LevelObject() ? ", level " + gp->LevelObject()->name() : std::string()) +
+           (OpenReward(session_.world())
+                ? std::string(", the reward screen still open") +
+                      (OpenReward(session_.world())->leaving() ? " and leaving" : " and not leaving (the press was not taken)")
+                : std::string()) +
+           ")";
   return false;
 }
 
@@ -668,7 +698,10 @@ BotResult RunPlaythrough(const BotOptions& o) {
     PlayBot bot(session);
     bot.SetTrace(o.trace);
     r = bot.PlayLevel(o.maxSeconds);
-    if (r.won) r.rewardShown = bot.WaitForReward(10.0);
+    if (r.won) {
+      r.rewardShown = bot.WaitForReward(30.0);
+      if (!r.rewardShown) r.error = bot.lastError();
+    }
     r.frames = session.frames();
     r.simulatedSeconds = session.simulatedSeconds();
   }

@@ -40,6 +40,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/core/event.h"
+
 namespace engine {
 class World;
 class Registry;
@@ -95,6 +97,7 @@ class GameSession {
   std::unique_ptr<engine::Content> content_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::ui::TestDriver> ui_;
+  engine::Subscription navHook_;
   bool quit_ = false;
 };
 
