@@ -242,6 +242,20 @@ def _check_geometry(desc):
                     raise DescriptionError(f"{where}: {kind} covers the squad unit at ({ux:g}, {uz:g})")
             if v[1] + v[3] * 0.5 > end - 0.5 and kind == "ditch":
                 raise DescriptionError(f"{where}: ditch reaches the finish")
+    # A bridge over a ditch must cross it straight and whole, or the ditch stays closed under it.
+    ditches = [(line, v) for kind, line, v in desc.items if kind == "ditch"]
+    for kind, line, v in desc.items:
+        if kind != "bridge":
+            continue
+        for dline, d in ditches:
+            overlap_x = abs(v[0] - d[0]) < (v[2] + d[2]) * 0.5
+            overlap_z = abs(v[1] - d[1]) < (v[3] + d[3]) * 0.5
+            if not (overlap_x and overlap_z):
+                continue
+            spans = v[1] - v[3] * 0.5 <= d[1] - d[3] * 0.5 - 0.5 and v[1] + v[3] * 0.5 >= d[1] + d[3] * 0.5 + 0.5
+            if (len(v) > 4 and v[4] != 0) or not spans:
+                raise DescriptionError(f"{base}:{line}: bridge over the ditch of line {dline} must run along z "
+                                       "and reach 0.5 past it on both sides")
 
 
 def _in_box(x, z, v, margin):

@@ -45,6 +45,10 @@ BAD_DESCRIPTIONS = [
     ("OutsideField", GOOD + "circle 0 40 1\n", "Level_007.txt:3: circle point (0, 40) is outside the field"),
     ("ZeroSize", GOOD + "pad 0 5 0 1\n", "Level_007.txt:3: pad width and length must be above 0"),
     ("DitchAtFinish", GOOD + "ditch 0 15 5 1.2\n", "Level_007.txt:3: ditch reaches the finish"),
+    ("BridgeShortOfTheDitch", GOOD + "ditch 0 6 7 1.2\nbridge 0 6 2 1.6\n",
+     "Level_007.txt:4: bridge over the ditch of line 3 must run along z and reach 0.5 past it on both sides"),
+    ("BridgeTurnedOverTheDitch", GOOD + "ditch 0 6 7 1.2\nbridge 0 6 2 2.4 10\n",
+     "Level_007.txt:4: bridge over the ditch of line 3 must run along z and reach 0.5 past it on both sides"),
     ("NoteWithComma", GOOD + "note one, two\n", "Level_007.txt:3: note: commas and quotes are not allowed"),
 ]
 
@@ -194,6 +198,28 @@ class BuiltLevel(unittest.TestCase):
         line = next(c for c in self.root["children"] if c["name"] == "Line0")
         self.assertEqual([m["transform"]["position"] for m in line["children"]], [[0, 0, 2], [1, 0, 4], [0, 0, 6]])
         self.assertEqual(line["components"], [{"type": "CarvePoly", "width": 0.8}])
+
+
+class Ditches(unittest.TestCase):
+    def test_banks_open_only_under_a_spanning_bridge(self):
+        desc = parse(GOOD + "ditch 0 6 7 1.2\nbridge 1 6 2 2.4\nbridge -2 9 1 1\n")
+        root = levelgen.build_level(desc, unit_template())["root"]
+        ditch = next(c for c in root["children"] if c["name"] == "Ditch0")
+        banks = [c for c in ditch["children"] if c["name"].startswith("Bank")]
+        spans = [(b["transform"]["position"][0] - b["transform"]["scale"][0] / 2,
+                  b["transform"]["position"][0] + b["transform"]["scale"][0] / 2) for b in banks]
+        self.assertEqual([(round(a, 4), round(b, 4)) for a, b in spans], [(-3.5, 0.0), (2.0, 3.5)])
+        for b in banks:  # solid for the squad's bodies, left to the volume for the navigation
+            types = {k["type"]: k for k in b["components"]}
+            self.assertEqual(types["NavMeshModifier"], {"type": "NavMeshModifier", "ignoreFromBuild": True})
+            self.assertGreater(b["transform"]["position"][1] + b["transform"]["scale"][1] / 2, 0.1)
+        volume = next(k for k in ditch["components"] if k["type"] == "NavMeshModifierVolume")
+        self.assertEqual((volume["size"][0], volume["size"][2], volume["area"]), (7, 1.2, 1))
+        top = volume["center"][1] + volume["size"][1] / 2
+        bridge = next(c for c in root["children"] if c["name"] == "Bridge0")
+        deck = bridge["transform"]["position"][1] + bridge["transform"]["scale"][1] / 2
+        self.assertLess(top, deck - 0.03)  # the deck stays above the volume
+        self.assertGreater(top, 0.02)      # the ground does not
 
 
 class Files(unittest.TestCase):
