@@ -16,6 +16,8 @@
 #include "platform/nav/nav_mesh_modifier.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/physics/collider.h"
+#include "platform/sdk/sdk_runtime.h"
+#include "platform/core/world.h"
 
 namespace Tavik {
 
@@ -43,6 +45,7 @@ void Field::ReportError(const std::string& what) {
 void Field::OnCreate() { Setup(); }
 
 void Field::OnDestroy() {
+  rebuildWait_.Reset();
   GrassField::NavContext& nav = GrassField::Nav();
   if (nav.field == &grass_) nav.field = nullptr;
 }
@@ -106,6 +109,9 @@ void Field::Setup() {
     grass_.CleanUpWalkable();
     nav.tileSize = surface->voxelSize * static_cast<float>(surface->tileSize);
     surface->gameObject().GetComponentsInChildren<engine::NavMeshModifier>(nav.modifiers, true);
+    rebuildWait_ = world().AddFrameHook(engine::FramePhase::TweensAndDelays, [] {
+      if (engine::sdk::Workers::Inline()) GrassField::WaitForNavRebuilds();
+    });
     if (engine::Transform* root = gp->OptimizingNav()) {
       for (NavElement* element : surface->gameObject().GetComponentsInChildren<NavElement>(true))
         element->transform().SetParent(root, true);

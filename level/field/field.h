@@ -21,6 +21,9 @@
 //      cuts (step 5) gathered for it, so they are walkable from the start; tileSize = voxel size
 //      * tile size.
 //   8. navModifiers = every NavMeshModifier under the surface (inactive included).
+//      In a simulated run (the SDK stand-ins inline: headless runs, tests) the field also waits,
+//      once per frame before the navigation step, for the region rebuilds asked in that frame,
+//      so what a run does does not depend on how fast the worker threads are.
 //   9. Every NavElement under the surface moves under Gameplay's optimizingNav (world pose kept).
 //  10. latches = every Latch under the field; 11. one grass redraw.
 //
@@ -46,6 +49,7 @@
 
 #include "level/field/grass_field.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/data/fields.h"
 #include "platform/nav/nav_types.h"
@@ -159,6 +163,7 @@ class Field : public engine::Component {
   float sideLength_ = 0.0f;
   bool isBoss_ = false;
   bool setUp_ = false;
+  engine::Subscription rebuildWait_;  // simulated runs: each frame's rebuilds land by its end
   std::string setupError_;
 };
 

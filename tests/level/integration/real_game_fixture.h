@@ -1,6 +1,8 @@
 // The real game, headless: a copy of the packaged content with a level list written per test,
 // a fresh data folder, the boot scene "GameManager" loaded as the game does, scripted input and
-// the fixed real step. The boot opens the gameplay screen, which loads the listed level.
+// the fixed real step. The boot opens the gameplay screen, which loads the listed level. The run
+// is simulated (the SDK stand-ins inline), so the field lands each frame's navigation rebuilds
+// before the next frame: the runs do not depend on the machine's speed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -61,7 +63,6 @@ class RealGame : public ::testing::Test {
 
   void TearDown() override {
     inputHook.Reset();
-    navHook.Reset();
     world.reset();
     content.reset();
     ResetStatics();
@@ -132,8 +133,6 @@ class RealGame : public ::testing::Test {
     inputHook = world->AddFrameHook(engine::FramePhase::Input, [this] {
       input.BeginFrame({world->time().frameCount() - 1, world->time().realtimeSinceStartupAsDouble()});
     });
-    // Each navigation rebuild lands in the frame after its cut, however fast the workers are.
-    navHook = world->AddFrameHook(engine::FramePhase::TweensAndDelays, [] { Tavik::GrassField::WaitForNavRebuilds(); });
     ASSERT_NE(world->LoadSceneAdditive("GameManager"), nullptr);
   }
 
@@ -164,7 +163,6 @@ class RealGame : public ::testing::Test {
   engine::InputState input;
   engine::ScriptedInput script;
   engine::Subscription inputHook;
-  engine::Subscription navHook;
 };
 
 }  // namespace play_test
