@@ -1,6 +1,7 @@
 // A whole level played by the bot, headless: boot, tap, steer, board (or the time limit).
 // Counters: simulated frames per second of wall time over the attempt, and main-thread
 // milliseconds per frame at the median and the 99th percentile. The boot is not timed.
+// Environment: PLAYBOT_BENCH_CONTENT names another content folder (default: the build's).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,7 +21,7 @@ void BM_PlayLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   std::vector<double> frameMs;
   long long frames = 0;
-  double seconds = 0.0;
+  double seconds = 0.0, botSeconds = 0.0;
   int wins = 0, runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -38,6 +39,8 @@ void BM_PlayLevel(benchmark::State& state) {
     {
       SessionOptions o;
       o.dataDir = dir;
+      // PLAYBOT_BENCH_CONTENT: another content folder (e.g. a copy with a level under study).
+      if (const char* content = std::getenv("PLAYBOT_BENCH_CONTENT"); content && *content) o.contentDir = content;
       GameSession game(o);
       if (!game.ok()) {
         state.SkipWithError(game.error().c_str());
@@ -50,6 +53,7 @@ void BM_PlayLevel(benchmark::State& state) {
       frameMs.insert(frameMs.end(), r.frameMs.begin(), r.frameMs.end());
       frames += static_cast<long long>(r.frameMs.size());
       for (double ms : r.frameMs) seconds += ms / 1000.0;
+      botSeconds += r.botMs / 1000.0;
       wins += r.won ? 1 : 0;
       ++runs;
     }
@@ -60,6 +64,7 @@ void BM_PlayLevel(benchmark::State& state) {
   state.counters["sim_fps"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0.0;
   state.counters["frame_ms_p50"] = Quantile(frameMs, 0.5);
   state.counters["frame_ms_p99"] = Quantile(frameMs, 0.99);
+  state.counters["bot_ms_per_frame"] = frames ? botSeconds * 1000.0 / static_cast<double>(frames) : 0.0;
   state.counters["frames_per_run"] = runs ? static_cast<double>(frames) / runs : 0.0;
   state.counters["won"] = runs ? static_cast<double>(wins) / runs : 0.0;
 }

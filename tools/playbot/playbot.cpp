@@ -586,6 +586,7 @@ BotResult PlayBot::PlayLevel(double maxSeconds) {
     } else {
       Steer(r);
     }
+    r.botMs += MsSince(t0);
     session_.Step();
     r.frameMs.push_back(MsSince(t0));
   }
@@ -751,6 +752,7 @@ std::string ToJson(const BotResult& r) {
   j["distanceLeft"] = r.distanceLeft;
   j["rewardShown"] = r.rewardShown;
   j["profile"] = {{"level", r.profileLevel}, {"coins", r.coins}, {"keys", r.keys}};
+  j["botMs"] = r.botMs;
   j["frameMsP50"] = r.frameMs.size() == 2 ? r.frameMs[0] : Quantile(r.frameMs, 0.5);
   j["frameMsP99"] = r.frameMs.size() == 2 ? r.frameMs[1] : Quantile(r.frameMs, 0.99);
   return j.dump() + "\n";

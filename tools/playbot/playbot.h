@@ -122,6 +122,7 @@ struct BotResult {
   int keys = 0;
   bool rewardShown = false;
   std::vector<double> frameMs;     // main-thread milliseconds of each frame of the attempt
+  double botMs = 0.0;              // of those, the bot's own reading, planning and steering
 };
 
 class PlayBot {
