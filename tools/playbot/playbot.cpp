@@ -119,15 +119,6 @@ void ResetProcessState() {
   GrassField::Nav() = {};
 }
 
-// Navigation rebuilds run on worker threads; a simulated run waits for them once per frame
-// (before the navigation step), so each cut is walkable in the next frame whatever the machine's
-// speed and the run stays deterministic. Used when the grass field offers the wait.
-template <class G>
-auto WaitForNavRebuilds(int) -> decltype(G::WaitForNavRebuilds(), void()) {
-  G::WaitForNavRebuilds();
-}
-template <class G>
-void WaitForNavRebuilds(long) {}
 
 }  // namespace
 
@@ -225,7 +216,6 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
   world_ = std::make_unique<engine::World>(wo);
   content_->InstallSceneLoader(*world_);
   ui_ = std::make_unique<engine::ui::TestDriver>(*world_);
-  navHook_ = world_->AddFrameHook(engine::FramePhase::TweensAndDelays, [] { WaitForNavRebuilds<GrassField>(0); });
   engine::LogCapture capture(true);
   if (!world_->LoadSceneAdditive(options_.scene)) {
     error_ = "cannot load scene '" + options_.scene + "'";
@@ -236,7 +226,6 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
 
 GameSession::~GameSession() {
   Quit();
-  navHook_.Reset();
   ui_.reset();
   world_.reset();
   content_.reset();

@@ -16,7 +16,8 @@
 //
 // How a level is played:
 //   1. The boot runs like `game --headless --scene GameManager`: fixed step, the SDK stand-ins'
-//      work done inline, the world seeded. The save file of the data folder is written before the
+//      work done inline (so the field lands each frame's navigation rebuilds before the next
+//      frame), the world seeded. The save file of the data folder is written before the
 //      boot with the start level (WriteStartLevel, through the game's save codec).
 //   2. When the gameplay screen plays and the squad is set up, the bot presses at a screen point
 //      that is over no control (tap to play) and keeps the finger down.
@@ -39,8 +40,6 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include "platform/core/event.h"
 
 namespace engine {
 class World;
@@ -97,7 +96,6 @@ class GameSession {
   std::unique_ptr<engine::Content> content_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::ui::TestDriver> ui_;
-  engine::Subscription navHook_;
   bool quit_ = false;
 };
 
