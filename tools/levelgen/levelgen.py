@@ -10,9 +10,12 @@
 Description format
 ------------------
 One file per level in content/Levels/src/, named Level_NNN.txt (NNN = the level number, 001 up,
-no gaps); the list holds the levels in number order. One statement per line; '#' starts a
-comment; blank lines are ignored. Numbers are world units (x across the field, -2.4 .. 2.4;
-z along it, the squad walks toward +z), angles are degrees about the vertical axis.
+no gaps); the list holds the levels in number order. One statement per line; '#' at the start
+of a line or after a blank starts a comment (a colour #RRGGBB is not one); blank lines are
+ignored. Numbers are world units (x across the field: the grass covers -2.4 .. 2.4, but mown
+blocks at its edge are walkable up to 0.8 beyond, so a wall or ditch meant to close the road
+must reach x = +-3.3; z along it, the squad walks toward +z), angles are degrees about the
+vertical axis.
 
     note   TEXT                  the list's "Note" column (optional)
     length N                     field sections of 6.4 along z, 1 .. 12 (required)
@@ -28,9 +31,9 @@ z along it, the squad walks toward +z), angles are degrees about the vertical ax
                                  its grass is cut and the squad swims across
     ditch  X Z W L               a strip nobody can walk on (a not-walkable navigation volume
                                  under the deck height, and low solid banks)
-    bridge X Z W L [ANGLE]       a walkable deck (a navigation element); one that spans a
-                                 ditch along z leaves a gap in its banks (make it 2 wide: the
-                                 banks keep the squad's radius off the deck's edges)
+    bridge X Z W L [ANGLE]       a walkable deck 0.08 high (a navigation element); one over a
+                                 ditch must run along z and reach 0.5 past it on both sides,
+                                 and leaves a gap in its banks (2 wide lets a squad cross)
     pad    X Z W L               a walkable paved pad (a navigation element), grass cleared
 
 What is generated for each level (the template is copied under the gameplay screen's
@@ -44,8 +47,8 @@ navigation surface, so everything is in the field's world frame):
     just past the grass and a walkable finish ground under the vehicle;
   - walls and hedges: solid colliders on the "Block" layer whose navigation area is not
     walkable; ditches: a not-walkable navigation volume up to just under a deck, and low solid
-    banks where no bridge crosses; bridges, pads and the finish ground:
-    solid boxes marked as navigation elements (walkable ground from the start).
+    banks where no bridge crosses; bridges, pads and the finish ground: solid boxes marked as
+    navigation elements (walkable ground from the start).
 
 Errors name the description file and line ("Level_003.txt:7: wall needs 4 to 6 numbers").
 Standard library only.
