@@ -215,8 +215,19 @@ void GrassField::UpdateNavRegion(const glm::vec3& position, float radius) {
 }
 
 void GrassField::UpdateNavMesh() {
+  // The whole surface is rebuilt from what lies under it, so the mown ground joins the
+  // collection (gathered under the active holder, as for a region rebuild) or it would drop out
+  // of the mesh and strand the squad.
+  GrassField* field = Nav().field;
+  if (field && !noGrass && Nav().surface) {
+    engine::NavBounds all;
+    all.min = glm::vec3(-1.0e6f, -0.5f, -1.0e6f);
+    all.max = glm::vec3(1.0e6f, 0.5f, 1.0e6f);
+    field->CollectWalkable(all);
+  }
   if (Nav().surface) Nav().surface->UpdateNavMesh();
   grassDisplayUpdated = false;
+  if (field) field->CleanUpWalkable();
 }
 
 bool GrassField::BuildNavMeshNow() {

@@ -137,6 +137,8 @@ class GrassField {
   // ---- Navigation --------------------------------------------------------------------------
   static void UpdateNavRegion(glm::vec2 min, glm::vec2 max);
   static void UpdateNavRegion(const glm::vec3& position, float radius);
+  // The asynchronous rebuild of the whole surface; every switched-on walkable piece takes part
+  // (the mown ground stays walkable).
   static void UpdateNavMesh();
   // The synchronous full build of set-up (true when every tile built).
   static bool BuildNavMeshNow();

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "framework/screens/scene_manager.h"
+#include "level/camera/camera_controller.h"
+#include "level/control/home.h"
 #include "level/control/star_controller.h"
 #include "level/field/field.h"
 #include "level/field/grass_block.h"
@@ -75,6 +77,12 @@ TEST_F(PlayLevel, TheTestLevelIsWonFromTheFirstTapToTheRewardScreen) {
     EXPECT_TRUE(b->Agent()->isOnNavMesh()) << b->gameObject().name();
   }
   const int startLevel = Tavik::Profile::Instance()->Level();
+  // The home overlay is up until the first tap; the camera looks at the squad.
+  auto homeShown = [&] { return !world->FindObjectsOfType<Tavik::Home>(false).empty(); };
+  EXPECT_TRUE(homeShown());
+  Tavik::CameraController* camera = Tavik::CameraController::Instance();
+  ASSERT_NE(camera, nullptr);
+  const float cameraZ = camera->transform().position().z;
 
   int triggers = 0, boarded = 0, wins = 0;
   engine::Subscription t = Tavik::BabyGroup::OnTriggerWin.Subscribe([&] { ++triggers; });
@@ -93,6 +101,8 @@ TEST_F(PlayLevel, TheTestLevelIsWonFromTheFirstTapToTheRewardScreen) {
   ASSERT_TRUE(won) << "leader got to z " << furthest << " (grass ends at " << grassEnd << "), " << boarded
                    << " boarded, " << triggers << " finish triggers";
   EXPECT_GT(furthest, grassEnd);
+  EXPECT_FALSE(homeShown()) << "the home overlay stayed after the first tap";
+  EXPECT_GT(camera->transform().position().z, cameraZ + 6.0f) << "the camera did not follow the squad";
   EXPECT_TRUE(gp->Started());
   EXPECT_EQ(triggers, 1);
   EXPECT_EQ(boarded, 3);
@@ -158,12 +168,31 @@ TEST_F(PlayLevel, ASquadOfThreeWalksTenMetresThroughGrassLeavingACutLaneAndAComp
   // The lane behind the leader is mown...
   for (float z = start.z + 1.5f; z <= end.z - 0.5f; z += 0.5f)
     EXPECT_EQ(StandingTuftsNear(grass, {start.x, 0.0f, z}, 0.15f), 0) << "grass left in the lane at z " << z;
-  // ... the grass beside it stands...
+  // ... the grass beside it stands, and nothing there is walkable (the ground strip under the
+  // whole lane is no walking ground)...
   EXPECT_GT(StandingTuftsNear(grass, {2.0f, 0.0f, start.z + 5.0f}, 0.2f), 0);
-  // ... and the way back to the start is one complete path on the rebuilt mesh.
+  for (const glm::vec3 uncut : {glm::vec3(2.0f, 0.0f, start.z + 5.0f), glm::vec3(start.x, 0.0f, end.z + 2.0f)}) {
+    ASSERT_GT(StandingTuftsNear(grass, uncut, 0.2f), 0);
+    engine::NavMeshHit off;
+    EXPECT_FALSE(surface->navSurface()->SamplePosition(uncut, 0.3f, off))
+        << "standing grass is walkable at (" << off.position.x << ", " << off.position.z << ")";
+  }
+  // ... and the way back to the start is one complete path on the rebuilt mesh...
   engine::NavPath path;
   ASSERT_TRUE(surface->navSurface()->CalculatePath(end, start, engine::kNavAllAreas, path));
   EXPECT_EQ(path.status, engine::NavPathStatus::Complete);
+  // ... also after a rebuild of the whole surface (as props ask): the mown lane stays, the ground
+  // strip under the whole lane does not become walking ground.
+  Tavik::Field::UpdateNavMesh();
+  Steps(3);
+  engine::NavPath again;
+  ASSERT_TRUE(surface->navSurface()->CalculatePath(end, start, engine::kNavAllAreas, again));
+  EXPECT_EQ(again.status, engine::NavPathStatus::Complete);
+  for (const glm::vec3 uncut : {glm::vec3(2.0f, 0.0f, start.z + 5.0f), glm::vec3(start.x, 0.0f, end.z + 2.0f)}) {
+    engine::NavMeshHit off;
+    EXPECT_FALSE(surface->navSurface()->SamplePosition(uncut, 0.3f, off))
+        << "after the full rebuild standing grass is walkable at (" << off.position.x << ", " << off.position.z << ")";
+  }
 }
 
 // Revive brings back at least one unit, at most what the squad template holds; the others stay
