@@ -13,6 +13,7 @@
 #include "level/control/home.h"
 #include "level/control/star_controller.h"
 #include "level/field/field.h"
+#include "level/field/level_validation.h"
 #include "level/field/grass_block.h"
 #include "level/field/grass_unit.h"
 #include "platform/core/log.h"
@@ -283,6 +284,22 @@ TEST_F(PlayLevel, TheSquadSwimsAcrossALakeAndRunsOnBeyondIt) {
   for (Tavik::Baby* b : group->Babies())
     if (!b->InWater()) EXPECT_NE(b->State(), S::Swim) << b->gameObject().name() << " swims on dry ground";
 }
+
+// The play test levels pass the built-level content checks: the squad stands on walkable
+// ground at set-up, the boarding point lies on the mesh, and nothing is warned about.
+class PlayLevelContent : public RealGame, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlayLevelContent, PassesTheBuiltLevelChecksWithoutAWarning) {
+  UseSurfaceErosion();
+  content = std::make_unique<engine::Content>(root / "content", registry);
+  engine::ContentStatus status;
+  Tavik::ValidateLevel(*content, std::string("Levels/Test/") + GetParam(), status);
+  EXPECT_TRUE(status.errors.empty()) << status.Summary();
+  EXPECT_TRUE(status.warnings.empty()) << status.Summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PlayLevelContent, ::testing::Values("TestPlay", "TestLane", "TestLake"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 TEST_F(PlayLevel, ALevelWithoutABlueUnitEndsTheAttemptAsLostWithAClearLogLine) {
   Write("Levels/Test/NoBlue.json", R"({"kind": "template", "root": {"name": "NoBlue",
