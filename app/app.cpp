@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/demo_components.h"
+#include "app/game_report.h"
 #include "framework/assets/level_list.h"
 #include "enemies/enemy_registration.h"
 #include "framework/core/register_core_types.h"
@@ -90,7 +91,7 @@ std::string UsageText() {
          "  --script FILE        scripted input: a JSON list of timed pointer and key events\n"
          "  --data-dir DIR       persistent data folder (and its settings.json)\n"
          "  --content DIR        content folder (default: the build's content folder)\n"
-         "  --scene NAME         scene to load (default Demo)\n"
+         "  --scene NAME         scene to load (default GameManager: the game; Demo: the engine's feature scene)\n"
          "  --validate-content   load every content file and print every error\n"
          "  --help               this text\n";
 }
@@ -251,6 +252,9 @@ int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
       << std::setprecision(6) << o.step << " s, seed " << o.seed << "\n";
   out << "data folder: " << dataDir.string() << "\n";
   for (long long i = 0; i < frames; ++i) world.Step();
+  // The game's state is read before the quit message (screens may react to it).
+  std::ostringstream gameReport;
+  ReportGame(world, gameReport);
   world.SendApplicationQuit();
   engine::KeyValueStore::Shared().SetInt("HeadlessRuns", engine::KeyValueStore::Shared().GetInt("HeadlessRuns", 0) + 1);
   if (!engine::KeyValueStore::Shared().Flush()) err << "game: settings not saved\n";
@@ -263,6 +267,7 @@ int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
   out << "\n";
   if (script) out << "scripted input: " << (script->pendingCount() == 0 ? "all events played" : std::to_string(script->pendingCount()) + " events not reached") << "\n";
   ReportDemo(world, out);
+  out << gameReport.str();
   out << "headless runs so far: " << engine::KeyValueStore::Shared().GetInt("HeadlessRuns") << "\n";
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game executable's entry points.
 //
+//   game                                   the window: boots GameManager -> Gameplay -> the level
 //   game --headless --frames 120           run the frame loop without a window and report
 //   game --validate-content                load every content file, print every error
 //   game --help                            every option
@@ -30,7 +31,7 @@ struct AppOptions {
   std::string script;       // --script FILE (scripted input JSON)
   std::string dataDir;      // --data-dir DIR (persistent data and settings)
   std::string contentDir;   // --content DIR (default: the build's content folder)
-  std::string scene = "Demo";  // --scene NAME
+  std::string scene = "GameManager";  // --scene NAME (the real boot; "Demo" is the engine's feature scene)
 };
 
 // Parses argv. Returns false with a message for a bad argument.

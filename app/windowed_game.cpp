@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/game_report.h"
 #include "level/control/ui_exit.h"
 #include "platform/audio/openal_output.h"
 #include "platform/core/log.h"
@@ -21,6 +22,7 @@
 #include "platform/sdk/ad_presenter.h"
 #include "platform/sdk/phone_bridge.h"
 #include "platform/sdk/toast_overlay.h"
+#include "platform/ui/sprite.h"
 
 namespace Tavik {
 
@@ -74,6 +76,8 @@ int RunWindowed(const AppOptions& o) {
   RegisterAllComponents(registry);
   const std::filesystem::path contentRoot = o.contentDir.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(o.contentDir);
   engine::Content content(contentRoot, registry);
+  // The icons the screens draw come from this content folder.
+  engine::ui::SpriteLibrary::SetRoot((contentRoot / "ui" / "icons").string());
   if (content.indexStatus().ok()) {
     content.InstallSceneLoader(world);
     if (!world.LoadSceneAdditive(o.scene)) std::cerr << "game: scene '" << o.scene << "' did not load\n";
@@ -116,6 +120,7 @@ int RunWindowed(const AppOptions& o) {
     if (gl->CaptureScreenshot(shot, &error)) std::cout << "game: screenshot " << shot << "\n";
     else std::cerr << "game: screenshot failed: " << error << "\n";
   }
+  ReportGame(world, std::cout);
   world.SendApplicationQuit();
   UIExit::quitApplication = nullptr;
   engine::PhoneBridge::Get().SetLinkOpener(nullptr);

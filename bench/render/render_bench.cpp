@@ -1,10 +1,30 @@
-// Frame cost of the presentation demo rendered offscreen at 720 x 1280 (Mesa llvmpipe in CI:
-// this is CPU time), and the CPU side on its own: particle simulation and 2D batch building.
+// Frame cost of the game's level 1 and of the presentation demo rendered offscreen at 720 x 1280
+// (Mesa llvmpipe in CI: this is CPU time), and the CPU side on its own: particle simulation and
+// 2D batch building.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <vector>
+
+#include "app/app.h"
+#include "framework/core/singleton.h"
+#include "framework/screens/scene_base.h"
+#include "framework/screens/scene_manager.h"
+#include "level/control/gameplay.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/sdk/sdk_runtime.h"
+#include "platform/storage/key_value_store.h"
+#include "platform/storage/storage_paths.h"
+#include "squad/group/baby_group.h"
 
 #include "platform/core/world.h"
 #include "platform/render/demo/demo_scene.h"
@@ -12,7 +32,9 @@
 #include "platform/render/gl/window.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer_2d.h"
+#include "platform/render/render_system.h"
 #include "platform/render/screen.h"
+#include "platform/ui/sprite.h"
 
 namespace {
 
@@ -34,6 +56,7 @@ void BM_DemoFrameOffscreen720x1280(benchmark::State& state) {
     engine::RenderSystem::Of(world).SetBackend(std::move(gl));
     engine::DemoOptions demo;
     demo.withSound = false;
+    demo.contentRoot = GAME_CONTENT_DIR;
     engine::BuildDemoScene(world, demo);
     for (int i = 0; i < 10; ++i) world.Step();  // uploads and warm-up
     glFinish();
@@ -46,6 +69,90 @@ void BM_DemoFrameOffscreen720x1280(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DemoFrameOffscreen720x1280)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The real game: boot through GameManager into level 1 (fresh data folder, fixed step, seed 1),
+// wait for the home overlay, start the level and hold the stick forward, so the squad runs and
+// mows. Each iteration is one World::Step() (the whole frame including rendering) plus
+// glFinish(); the counters give the per-frame wall time's median and 99th percentile.
+void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::WindowOptions o;
+  o.hidden = true;
+  std::string error;
+  auto window = engine::Window::Create(o, &error);
+  if (!window) {
+    state.SkipWithError(("no GL window: " + error).c_str());
+    return;
+  }
+  engine::Screen::SetSize(720, 1280);
+  engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
+  engine::sdk::Workers::SetInline(true);
+  std::string tmpl = (std::filesystem::temp_directory_path() / "render-bench-XXXXXX").string();
+  if (!::mkdtemp(tmpl.data())) {
+    state.SkipWithError("no temp folder");
+    return;
+  }
+  engine::StorageConfig c;
+  c.dataDir = std::filesystem::path(tmpl) / "data";
+  c.settingsFile = std::filesystem::path(tmpl) / "settings.json";
+  engine::SetStorageConfig(c);
+  engine::KeyValueStore::ResetShared();
+  Tavik::ResetSingletons();
+  std::vector<double> ms;
+  int draws = 0;
+  double triangles = 0;
+  {
+    engine::Registry registry;
+    Tavik::RegisterAllComponents(registry);
+    engine::Content content(GAME_CONTENT_DIR, registry);
+    engine::WorldOptions wo;
+    wo.seed = 1;
+    engine::World world(wo);
+    auto gl = std::make_unique<engine::GlRenderer>();
+    engine::GlRenderer* renderer = gl.get();
+    engine::RenderSystem::Of(world).SetBackend(std::move(gl));
+    content.InstallSceneLoader(world);
+    engine::InputState input;
+    engine::ScriptedInput script;
+    input.SetSource(&script);
+    auto hook = world.AddFrameHook(engine::FramePhase::Input, [&] {
+      input.BeginFrame({world.time().frameCount() - 1, world.time().realtimeSinceStartupAsDouble()});
+    });
+    if (!world.LoadSceneAdditive("GameManager")) {
+      state.SkipWithError("the boot scene did not load");
+      return;
+    }
+    for (int i = 0; i < 600 && !Tavik::BabyGroup::Instance(); ++i) world.Step();
+    for (int i = 0; i < 90; ++i) world.Step();  // home overlay, squad appears
+    const int64_t f = world.time().frameCount();
+    script.AtFrame(f, engine::InputEvent::Down({360, 1000}));
+    script.AtFrame(f + 2, engine::InputEvent::Move({360, 860}));
+    for (int i = 0; i < 10; ++i) world.Step();
+    glFinish();
+    for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
+      world.Step();
+      glFinish();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    draws = renderer->lastStats().drawCalls;
+    triangles = double(renderer->lastStats().triangles);
+    world.SendApplicationQuit();
+  }
+  Tavik::ResetSingletons();
+  engine::KeyValueStore::ResetShared();
+  engine::SetStorageConfig({});
+  std::error_code ec;
+  std::filesystem::remove_all(tmpl, ec);
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) {
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  }
+  state.counters["draws"] = draws;
+  state.counters["triangles"] = triangles;
+}
+BENCHMARK(BM_Level1GameplayOffscreen720x1280)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_ParticleStep1000(benchmark::State& state) {
   engine::World world;

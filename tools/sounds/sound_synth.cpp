@@ -166,6 +166,9 @@ std::vector<Recipe> Recipes() {
   add("rune_gunshot", [] { Buffer b; Noise(b, 0, 0.25, 0.9, 0.6, 88, 5.0); Tone(b, 0, 0.1, 150, 50, 0.7); return b; });
   add("sfx_buy", [] { Buffer b; Tone(b, 0, 0.1, Note(12), Note(12), 0.35, "square"); Tone(b, 0.1, 0.1, Note(16), Note(16), 0.35, "square"); Tone(b, 0.2, 0.3, Note(19), Note(19), 0.35, "square"); return b; });
   add("shatter", [] { Buffer b; Noise(b, 0, 0.7, 0.7, 0.97, 89, 2.0); Noise(b, 0.1, 0.5, 0.3, 0.99, 90, 2.0); return b; });
+  add("ship01", [] { Buffer b; Tone(b, 0, 0.5, 146, 146, 0.35, "saw", 0.05); Tone(b, 0.6, 0.9, 146, 140, 0.35, "saw", 0.08); Tone(b, 0, 1.5, 220, 218, 0.12, "sine", 0.08); return b; });
+  add("boss complete", [] { Buffer b; const int n[] = {0, 4, 7, 12}; for (int i = 0; i < 4; ++i) Tone(b, i * 0.12, 0.3, Note(n[i]), Note(n[i]), 0.3, "square"); Tone(b, 0.5, 0.8, Note(16), Note(16), 0.3, "triangle"); Tone(b, 0.5, 0.8, Note(19), Note(19), 0.2, "triangle"); return b; });
+  add("new_boss", [] { Buffer b; Tone(b, 0, 0.35, 110, 104, 0.45, "saw", 0.05); Tone(b, 0.35, 0.35, 104, 98, 0.45, "saw", 0.05); Tone(b, 0.7, 0.8, 82, 78, 0.5, "saw", 0.1); Noise(b, 0.7, 0.6, 0.2, 0.15, 94, 1.0); return b; });
   add("ship02", [] { Buffer b; Tone(b, 0, 1.2, 180, 190, 0.3, "saw", 0.08); Tone(b, 0, 1.2, 360, 385, 0.15, "sine", 0.08); return b; });
   add("stoner", [] { Buffer b; Noise(b, 0, 0.4, 0.7, 0.12, 91, 2.0); Tone(b, 0, 0.3, 80, 40, 0.5); return b; });
   add("venom_shoot", [] { Buffer b; Noise(b, 0, 0.3, 0.4, 0.5, 92, 1.5); Tone(b, 0, 0.3, 900, 300, 0.3, "sine", 0.05); return b; });

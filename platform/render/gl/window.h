@@ -79,10 +79,20 @@ class Window {
 class SdlInputSource final : public InputSource {
  public:
   explicit SdlInputSource(Window& window) : window_(window) {}
-  void Poll(const InputFrame& frame, std::vector<InputEvent>& ioEvents) override { window_.PumpEvents(ioEvents); }
+  // The first poll also reports the window's drawable size, so the input state's screen size
+  // matches the picture (and the HUD canvas) from the first frame, whatever size the window has.
+  void Poll(const InputFrame& frame, std::vector<InputEvent>& ioEvents) override {
+    if (!sizeSent_) {
+      sizeSent_ = true;
+      const glm::ivec2 s = window_.drawableSize();
+      ioEvents.push_back(InputEvent::Resized(s.x, s.y));
+    }
+    window_.PumpEvents(ioEvents);
+  }
 
  private:
   Window& window_;
+  bool sizeSent_ = false;
 };
 
 // True for links OpenURL accepts (exposed for tests).
