@@ -267,6 +267,7 @@ struct PlayBot::Plan {
   bool hasGoal = false;
   bool pointerHeld = false;
   bool planned = false;
+  int obstacles = 0;
   glm::vec2 pressPoint{360.0f, 860.0f};
   int framesToReplan = 0;
   int framesToObstacles = 0;
@@ -365,6 +366,7 @@ void PlayBot::BuildGrid() {
 
   // Solid things standing on the ground: walls, the vehicle's body, crates. Triggers, the squad's
   // own colliders and the ground itself do not count.
+  int obstacles = 0;
   for (engine::Collider* c : session_.world().FindObjectsOfType<engine::Collider>()) {
     if (!c->enabled() || c->isTrigger() || c == ground) continue;
     if (c->gameObject().GetComponentInParent<Baby>()) continue;
@@ -374,6 +376,7 @@ void PlayBot::BuildGrid() {
     if (b.extents == glm::vec3(0.0f)) continue;
     if (b.max().y < 0.1f || b.min().y > 1.5f) continue;
     grid->BlockRect(XZ(b.min()), XZ(b.max()), kClearance);
+    ++obstacles;
     if (trace_ && !plan_->grid)
       std::fprintf(stderr, "playbot trace: obstacle '%s' x %.2f..%.2f z %.2f..%.2f top %.2f\n",
                    c->gameObject().path().c_str(), b.min().x, b.max().x, b.min().z, b.max().z, b.max().y);
@@ -394,6 +397,7 @@ void PlayBot::BuildGrid() {
                  hi.x, lo.y, hi.y, grid->width(), grid->height(), plan_->goal.x, plan_->goal.z,
                  plan_->hasGoal ? "" : " (no finish found)");
   plan_->grid = std::move(grid);
+  plan_->obstacles = obstacles;
 }
 
 void PlayBot::Replan(const glm::vec2& from) {
@@ -590,6 +594,25 @@ BotResult PlayBot::PlayLevel(double maxSeconds) {
     for (int i = 0; i < 5; ++i) session_.Step();
   }
   return finish(outcome);
+}
+
+PlayBot::RoutePlan PlayBot::PlanRoute(double maxSeconds) {
+  RoutePlan out;
+  const double deadline = session_.simulatedSeconds() + maxSeconds;
+  while (!Ready()) {
+    if (!session_.ok() || session_.simulatedSeconds() > deadline) return out;
+    session_.Step();
+  }
+  out.ready = true;
+  if (Gameplay* gp = LiveGameplay(); gp && gp->LevelObject()) out.levelName = gp->LevelObject()->name();
+  out.from = BabyGroup::Instance()->LeaderBaby()->transform().position();
+  BuildGrid();
+  Replan(XZ(out.from));
+  out.goal = plan_->goal;
+  out.hasGoal = plan_->hasGoal;
+  out.route = plan_->route;
+  out.obstacles = plan_->obstacles;
+  return out;
 }
 
 namespace {

@@ -132,6 +132,18 @@ class PlayBot {
   // `maxSeconds` of simulated time (counted from the call) pass. On a win it goes on until the
   // level raise is stored (a few frames).
   BotResult PlayLevel(double maxSeconds);
+  // What the bot plans for the level without playing it: waits for the gameplay screen and the
+  // squad (at most `maxSeconds`), reads the level and plans once from the leader.
+  struct RoutePlan {
+    bool ready = false;               // the screen and the squad were there in time
+    glm::vec3 from{0.0f};             // the leader
+    glm::vec3 goal{0.0f};             // the finish trigger (or the boarding point)
+    bool hasGoal = false;
+    std::vector<glm::vec2> route;     // x-z waypoints; empty: no way found
+    int obstacles = 0;                // solid colliders standing on the ground
+    std::string levelName;
+  };
+  RoutePlan PlanRoute(double maxSeconds);
   // Steps until the reward screen is open and its continue button can be pressed.
   bool WaitForReward(double maxSeconds);
   // Presses the reward screen's continue button through the UI hit test, then steps until a new
