@@ -8,6 +8,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/sdk/ad_network.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/ui.h"
 
@@ -181,7 +182,8 @@ void SceneManager::AdoptLoadedScreens() {
 
 void SceneManager::OnUpdate() {
   Prune();
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+  // The back key belongs to the ad while one covers the screen.
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::AdNetwork::Get().showing()) {
     SceneBase* top = nullptr;
     if (!visiblePopups_.empty()) top = visiblePopups_.back().get();
     else if (!visibleScenes_.empty()) top = visibleScenes_.back().get();

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/sdk/ad_network.h"
 #include "platform/ui/ui.h"
 
 namespace joystick_math {
@@ -79,7 +80,8 @@ void Joystick::DoFrame() {
     released = true;
     scriptedHeld_ = false;
   } else {
-    pressed = engine::Input::GetPointerDown();
+    // A full-screen ad takes the touches: no new press starts while one shows.
+    pressed = engine::Input::GetPointerDown() && !engine::AdNetwork::Get().showing();
     released = engine::Input::GetPointerUp();
   }
   if (pressed) {

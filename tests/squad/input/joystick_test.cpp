@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/sdk/ad_network.h"
 #include "platform/ui/ui.h"
 #include "squad/input/joystick.h"
 #include "tests/squad/squad_test_support.h"
@@ -148,6 +149,34 @@ TEST_F(JoystickTouch, ReleaseTouchEndsTheTouchAndKeepsTheLastDragUntilThen) {
   EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
   Frame({});
   EXPECT_EQ(stick->Direction(), glm::vec2(0.0f)) << "no drag after the release";
+}
+
+TEST_F(JoystickTouch, NoPressStartsWhileAnAdCoversTheScreen) {
+  engine::AdNetwork& ads = engine::AdNetwork::Get();
+  ads.Reset();
+  ads.settings().autoClose = false;
+  ads.SetSdkKey("test-key");
+  ads.Initialize();
+  Frames(2);
+  ads.LoadInterstitial("stick-test");
+  Frames(2);
+  ASSERT_TRUE(ads.IsInterstitialReady("stick-test"));
+  ads.ShowInterstitial("stick-test");
+  Frames(2);
+  ASSERT_TRUE(ads.showing());
+  Frame({InputEvent::Down(kCentre + glm::vec2(50, 0))});
+  Frame({});
+  EXPECT_FALSE(stick->Touching()) << "the touch belongs to the ad";
+  EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+  ads.Close();
+  Frames(2);
+  ASSERT_FALSE(ads.showing());
+  Frame({InputEvent::Up(kCentre + glm::vec2(50, 0))});
+  Frame({InputEvent::Down(kCentre + glm::vec2(50, 0))});
+  Frame({});
+  EXPECT_TRUE(stick->Touching());
+  EXPECT_NEAR(stick->Direction().x, 0.5f, 1e-4f);
+  ads.Reset();
 }
 
 TEST_F(JoystickTouch, SettersStoreAbsoluteValues) {
