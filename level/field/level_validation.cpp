@@ -112,7 +112,7 @@ void ValidateLevel(engine::Content& content, const std::string& levelId, engine:
   // A unit cuts 0.5 ahead of itself (0.1 ahead, radius 0.4); the surface erodes the walkable
   // ground by its agent radius, so with 0.5 or more the cut never opens ground to walk on.
   if (surface->agentRadius >= kUnitCutReach)
-    ioStatus.Warning(file, "", "", "the Gameplay navigation surface's agentRadius " + std::to_string(surface->agentRadius) +
+    ioStatus.Error(file, "", "", "the Gameplay navigation surface's agentRadius " + std::to_string(surface->agentRadius) +
                                        " is not below a unit's cut reach of 0.5: the squad cannot walk into the grass");
 
   ::Ship* ship = level->Field() != nullptr ? level->Field()->Ship() : nullptr;

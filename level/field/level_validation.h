@@ -12,8 +12,8 @@
 //   - a level with no active blue squad unit is an error (nobody could play it);
 //   - when the built level has a navigation mesh, its first blue unit must stand within 0.3 of
 //     it (on the start cut), else the squad could never move;
-//   - a Gameplay navigation surface that erodes by a unit's cut reach (0.5) or more is warned
-//     about: the squad could not walk into the grass it cuts;
+//   - a Gameplay navigation surface that erodes by a unit's cut reach (0.5) or more is an
+//     error: the squad could not walk into the grass it cuts;
 //   - the finish vehicle's boarding point (Ship.PosInside) must lie within 0.05 of the built
 //     navigation mesh, else the units could never board; the error names the file and the
 //     Ship's object path; when the built level has no navigation mesh at all before play (its
