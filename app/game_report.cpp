@@ -68,8 +68,11 @@ void ReportGame(engine::World& world, std::ostream& out) {
     const char* outcome = s == &g->winState() ? "won" : s == &g->loseState() ? "lost" : g->Started() ? "playing" : "not started";
     out << "outcome: " << outcome << "\n";
   } else if (sm) {
-    // The gameplay screen has gone: the reward screen (or another meta screen) shows.
-    out << "outcome: no level on screen\n";
+    // The gameplay screen has gone: after a win the reward screen shows.
+    bool reward = false;
+    for (Popup* p : sm->visiblePopups()) reward = reward || p->id() == SceneID::Reward;
+    for (Scene* s : sm->visibleScenes()) reward = reward || s->id() == SceneID::Reward;
+    out << (reward ? "outcome: won (the reward screen shows)\n" : "outcome: no level on screen\n");
   }
 }
 

@@ -10,7 +10,7 @@
 //   level: Level_001 (profile level 1), state: play, started: yes, ended: no
 //   squad: 1 unit(s), leader at (0.0, 3.2), finish at (0.0, 14.0), 10.8 m to go
 //   profile: level 2, gems 35
-//   outcome: won | lost | playing | not started
+//   outcome: won | lost | playing | not started | won (the reward screen shows) | no level on screen
 #include <iosfwd>
 
 namespace engine {

@@ -15,6 +15,7 @@
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
 #include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
 #include "platform/render/demo/demo_scene.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
@@ -54,9 +55,19 @@ int RunWindowed(const AppOptions& o) {
   engine::GlRenderer* gl = renderer.get();
   engine::RenderSystem::Of(world).SetBackend(std::move(renderer));
 
+  // Live input from the window, or the --script file's events (for pictures of a scripted run;
+  // the window's own events are still drained, so closing it works).
   engine::InputState input;
   engine::SdlInputSource live(*window);
-  input.SetSource(&live);
+  std::unique_ptr<engine::ScriptedInput> script;
+  if (!o.script.empty()) {
+    script = engine::ScriptedInput::FromFile(o.script, &error);
+    if (!script) {
+      std::cerr << "game: bad --script: " << error << "\n";
+      return 2;
+    }
+  }
+  input.SetSource(script ? static_cast<engine::InputSource*>(script.get()) : &live);
   auto inputHook = world.AddFrameHook(engine::FramePhase::Input, [&] {
     input.BeginFrame({world.time().frameCount() - 1, world.time().realtimeSinceStartupAsDouble()});
   });
@@ -96,6 +107,10 @@ int RunWindowed(const AppOptions& o) {
   long long frames = 0;
   for (;;) {
     const auto frameStart = std::chrono::steady_clock::now();
+    if (script) {
+      std::vector<engine::InputEvent> ignored;
+      window->PumpEvents(ignored);
+    }
     world.Step();
     window->SwapBuffers();
     ++frames;
