@@ -12,7 +12,8 @@
 //   Tavik::Playbot::GameSession game(sessionOptions);   // boots "GameManager" in its data folder
 //   Tavik::Playbot::PlayBot bot(game);
 //   BotResult r = bot.PlayLevel(60.0);                   // tap, steer, board: until win or loss
-//   bot.WaitForReward(10.0);  bot.ContinueFromReward(10.0);   // through the reward screen's button
+//   bot.WaitForReward(30.0);  bot.ContinueFromReward(15.0);   // through the reward screen's button
+//   bot.PlanRoute(20.0);                                 // or only plan, without playing
 //
 // How a level is played:
 //   1. The boot runs like `game --headless --scene GameManager`: fixed step, the SDK stand-ins'
@@ -21,9 +22,10 @@
 //      boot with the start level (WriteStartLevel, through the game's save codec).
 //   2. When the gameplay screen plays and the squad is set up, the bot presses at a screen point
 //      that is over no control (tap to play) and keeps the finger down.
-//   3. Every frame it reads the level copy: the ground strip's extent, the finish trigger (or the
-//      vehicle's boarding point), lakes (dear but passable), solid colliders standing on the
-//      ground (walls, the vehicle's body); it plans on its own grid (RouteGrid, A*) from the
+//   3. It reads the level copy (again every 30 frames): the field's lane, the finish trigger (or
+//      the vehicle's boarding point), lakes (dear but passable), solid colliders standing more
+//      than 0.1 above the ground (walls, ditch banks, the vehicle's body; decks, pads and other
+//      navigation elements are ground); every 6 frames it plans on its own grid (RouteGrid, A*) from the
 //      leader to the finish — the navigation mesh only covers mown ground, so it cannot be used —
 //      and drags the finger from the joystick's base toward the look-ahead point.
 //   4. The attempt ends with the finish win (the level raised), a loss (the lose state), or the
