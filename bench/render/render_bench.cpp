@@ -71,8 +71,8 @@ void BM_DemoFrameOffscreen720x1280(benchmark::State& state) {
 BENCHMARK(BM_DemoFrameOffscreen720x1280)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The real game: boot through GameManager into level 1 (fresh data folder, fixed step, seed 1),
-// wait for the home overlay, start the level and hold the stick forward, so the squad runs and
-// mows. Each iteration is one World::Step() (the whole frame including rendering) plus
+// wait for the home overlay, start the level and swing the stick, so the squad runs and mows
+// (and stays in the level). Each iteration is one World::Step() (the whole frame including rendering) plus
 // glFinish(); the counters give the per-frame wall time's median and 99th percentile.
 void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -126,10 +126,15 @@ void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
     for (int i = 0; i < 90; ++i) world.Step();  // home overlay, squad appears
     const int64_t f = world.time().frameCount();
     script.AtFrame(f, engine::InputEvent::Down({360, 1000}));
-    script.AtFrame(f + 2, engine::InputEvent::Move({360, 860}));
+    script.AtFrame(f + 2, engine::InputEvent::Move({360, 900}));
     for (int i = 0; i < 10; ++i) world.Step();
     glFinish();
+    int frame = 0;
     for (auto _ : state) {
+      // The stick swings left and right every 1.5 s, so the squad mows across the field and
+      // stays on the gameplay screen for the whole measurement.
+      if (frame++ % 90 == 0)
+        script.AtFrame(world.time().frameCount(), engine::InputEvent::Move({(frame / 90) % 2 ? 200.0f : 520.0f, 1000.0f}));
       const auto t0 = std::chrono::steady_clock::now();
       world.Step();
       glFinish();
@@ -137,6 +142,8 @@ void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
     }
     draws = renderer->lastStats().drawCalls;
     triangles = double(renderer->lastStats().triangles);
+    if (!Tavik::Gameplay::Instance() || Tavik::Gameplay::Instance()->gameEnded)
+      state.SkipWithError("the level ended during the measurement");
     world.SendApplicationQuit();
   }
   Tavik::ResetSingletons();
