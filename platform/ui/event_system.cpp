@@ -69,6 +69,13 @@ I* EventSystem::FindHandler(GameObject* from, GameObject** outObject) {
 }
 
 void EventSystem::OnUpdate() {
+  // One system routes the pointer per world: the one enabled last (a screen that brings its
+  // own), else the one before it. Two systems both routing would click every button twice.
+  for (auto it = Systems().rbegin(); it != Systems().rend(); ++it) {
+    if (&(*it)->world() != &world()) continue;
+    if (*it != this) return;
+    break;
+  }
   const InputState& in = InputState::Current();
   Process(in.pointerPressed(), in.pointerHeld(), in.pointerReleased(), in.pointerPosition());
 }

@@ -19,6 +19,9 @@
 // Handlers decide themselves whether they are interactable (a non-interactable Button still
 // blocks the pointer but does not click). Destroyed receivers are dropped safely.
 //
+// Several systems may be live (one in the boot scene that lasts, one a screen brings along): only
+// the one enabled last in its world routes the pointer; when it goes, the one before takes over.
+//
 // IsPointerOverControl(): a raycast at the current pointer position hits any raycast-target
 // graphic (live, so it is right whichever component asks first in a frame).
 #include <glm/glm.hpp>

@@ -63,6 +63,22 @@ TEST_F(DriverFixture, ClicksAButtonThroughTheHitTestAndReadsState) {
   EXPECT_LT(ui.Colour("Menu/Locked").a, 1.0f) << "and looks disabled";
 }
 
+// A screen that brings its own event system beside the boot scene's: one click per press, and
+// when the screen's system goes the first one routes the pointer again.
+TEST_F(DriverFixture, TwoLiveEventSystemsClickOnceAndHandOver) {
+  GameObject* screenEvents = world.CreateObject("ScreenEvents");
+  screenEvents->AddComponent<EventSystem>();
+  ASSERT_TRUE(ui.Click("Menu/Play")) << ui.lastError();
+  EXPECT_EQ(clicks, 1);
+  screenEvents->SetActive(false);
+  ASSERT_TRUE(ui.Click("Menu/Play")) << ui.lastError();
+  EXPECT_EQ(clicks, 2);
+  Destroy(screenEvents);
+  ui.Step();
+  ASSERT_TRUE(ui.Click("Menu/Play")) << ui.lastError();
+  EXPECT_EQ(clicks, 3);
+}
+
 TEST_F(DriverFixture, ACoveredOrHiddenControlCannotBeClicked) {
   GameObject* shield = world.CreateObject("Shield", world.Find("Menu"));
   shield->AddComponent<RectTransform>().Stretch();
