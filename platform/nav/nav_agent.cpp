@@ -22,6 +22,7 @@ NavAgentParams NavAgent::CurrentParams() const {
   p.obstacleAvoidance = obstacleAvoidance;
   p.avoidancePriority = avoidancePriority;
   p.areaMask = areaMask;
+  p.keepPace = keepPace;
   return p;
 }
 

@@ -48,6 +48,7 @@ class NavAgent : public Component {
   bool obstacleAvoidance = true;
   int avoidancePriority = 50;
   uint32_t areaMask = kNavAllAreas;
+  bool keepPace = false;  // see NavAgentParams::keepPace
 
   template <class V>
   void Describe(V& v) {
@@ -64,6 +65,7 @@ class NavAgent : public Component {
     v("obstacleAvoidance", obstacleAvoidance);
     v("avoidancePriority", avoidancePriority);
     v("areaMask", areaMask);
+    v("keepPace", keepPace);
   }
 
   ~NavAgent() override;

@@ -43,6 +43,8 @@ NavCrowd::NavCrowd(NavSurface& surface) : surface_(surface) {
   p.adaptiveRings = 2;
   p.adaptiveDepth = 2;
   crowd_->setObstacleAvoidanceParams(1, &p);
+  p.horizTime = 1.0f;  // level 2: the agents that keep pace
+  crowd_->setObstacleAvoidanceParams(2, &p);
   filterMasks_.push_back(kNavAllAreas);
   crowd_->getEditableFilter(0)->setIncludeFlags(kNavAllAreas);
   seenGeneration_ = surface.tileGeneration();
@@ -95,8 +97,9 @@ void NavCrowd::ApplyParams(Slot& s) {
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-  if (a.obstacleAvoidance && s.yields) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  p.obstacleAvoidanceType = 1;
+  if (a.obstacleAvoidance && s.yields)
+    p.updateFlags |= a.keepPace ? DT_CROWD_OBSTACLE_AVOIDANCE : DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = a.keepPace ? 2 : 1;
   p.queryFilterType = (unsigned char)FilterIndex(a.areaMask);
   p.userData = nullptr;
   crowd_->updateAgentParameters(s.crowdIndex, &p);

@@ -14,6 +14,7 @@
 //     holds once the remaining distance is within it (and walks again if pushed further away).
 //   - SetVelocity overrides the agent's velocity for the next Update only; the path is kept.
 //   - Stopped agents keep their path and brake; resuming continues the path.
+//   - keepPace (NavAgentParams): short-sighted avoidance, no separation; see the field.
 //   - avoidancePriority: lower is more important. An agent whose neighbours all have a higher
 //     number steers straight on (the others steer around it). With obstacle avoidance off an
 //     agent neither steers around nor is pushed by others.
@@ -48,6 +49,11 @@ struct NavAgentParams {
   bool obstacleAvoidance = true;
   int avoidancePriority = 50;
   uint32_t areaMask = kNavAllAreas;
+  // Walking in a group that opens its own way (a squad mowing into standing grass): avoidance
+  // looks 1 s ahead instead of 2.5 s, so the edge of the ground just ahead is no wall to brake
+  // for, and no separation force holds the agent back from the ones it follows (avoidance and
+  // the crowd's overlap push still keep the agents apart).
+  bool keepPace = false;
 };
 
 class NavCrowd {

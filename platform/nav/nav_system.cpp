@@ -17,7 +17,7 @@ bool SameParams(const NavAgentParams& a, const NavAgentParams& b) {
   return a.radius == b.radius && a.height == b.height && a.speed == b.speed && a.acceleration == b.acceleration &&
          a.stoppingDistance == b.stoppingDistance && a.autoBraking == b.autoBraking &&
          a.obstacleAvoidance == b.obstacleAvoidance && a.avoidancePriority == b.avoidancePriority &&
-         a.areaMask == b.areaMask;
+         a.areaMask == b.areaMask && a.keepPace == b.keepPace;
 }
 }  // namespace
 

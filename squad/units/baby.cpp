@@ -86,7 +86,11 @@ void Baby::OnCreate() {
   if (DeadBody* corpse = deadGo.get()) corpse->gameObject().SetActive(false);
   if (BabyAttackCollider* picker = attackCollider.get()) picker->gameObject().SetActive(true);
   SetObjectActive(weaponHolder, !isWhite);
-  if (engine::NavAgent* a = agent.get()) originAgentRadius = startAgentRadius = a->radius;
+  if (engine::NavAgent* a = agent.get()) {
+    originAgentRadius = startAgentRadius = a->radius;
+    // The squad mows its own way and walks in a bunch behind its leader: keep the pace.
+    a->keepPace = true;
+  }
   startRunSpeed = runSpeed;
   startSwimSpeed = swimSpeed;
   bossDeadSub_ = Boss::OnDead.Subscribe([this] { ChangeState(BabyState::Win, true); });

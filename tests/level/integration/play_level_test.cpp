@@ -154,7 +154,7 @@ TEST_F(PlayLevel, ASquadOfThreeWalksTenMetresThroughGrassLeavingACutLaneAndAComp
   script.AtFrame(Frame() + 1, engine::InputEvent::Up(kStickUp));
   Steps(5);
 
-  // The followers walk the leader's lane behind it (they trail: the ground under them is rebuilt
+  // The followers walk the leader's lane behind it (the ground under them is rebuilt
   // every frame), on the navigation mesh, with a complete way up to the leader.
   engine::NavMeshSurface* surface = gp->NavSurface();
   ASSERT_NE(surface->navSurface(), nullptr);
@@ -193,6 +193,54 @@ TEST_F(PlayLevel, ASquadOfThreeWalksTenMetresThroughGrassLeavingACutLaneAndAComp
     engine::NavMeshHit off;
     EXPECT_FALSE(surface->navSurface()->SamplePosition(uncut, 0.3f, off))
         << "after the full rebuild standing grass is walkable at (" << off.position.x << ", " << off.position.z << ")";
+  }
+}
+
+// Through fresh grass the followers keep the leader's pace: the ground under them is rebuilt
+// every frame as the squad mows, and they must walk on through the swaps at full speed.
+TEST_F(PlayLevel, FollowersKeepTheLeadersPaceThroughTenMetresOfFreshGrass) {
+  BootInto("Test/TestLane");
+  Tavik::BabyGroup* group = Tavik::BabyGroup::Instance();
+  const std::vector<Tavik::Baby*> squad = group->Babies();
+  ASSERT_EQ(squad.size(), 3u);
+  Tavik::Baby* leader = group->LeaderBaby();
+  const glm::vec3 start = leader->transform().position();
+  std::vector<glm::vec3> slot;  // each unit's place relative to the leader at the start
+  for (Tavik::Baby* b : squad) slot.push_back(b->transform().position() - start);
+
+  TapAndHoldUp(2000);
+  // Up to speed first (the stick and the agents accelerate), then 10 m measured.
+  ASSERT_TRUE(StepUntil([&] { return leader->transform().position().z >= start.z + 1.0f; }, 300));
+  std::vector<glm::vec3> last;
+  for (Tavik::Baby* b : squad) last.push_back(b->transform().position());
+  const std::vector<glm::vec3> first = last;
+  std::vector<float> walked(squad.size(), 0.0f);
+  const int64_t from = Frame();
+  const bool arrived = StepUntil(
+      [&] {
+        for (size_t i = 0; i < squad.size(); ++i) {
+          glm::vec3 p = squad[i]->transform().position();
+          walked[i] += glm::length(glm::vec2(p.x - last[i].x, p.z - last[i].z));
+          last[i] = p;
+        }
+        return leader->transform().position().z >= start.z + 11.0f;
+      },
+      600);
+  ASSERT_TRUE(arrived) << "the leader stopped at z " << leader->transform().position().z;
+  const float seconds = float(Frame() - from) / 60.0f;
+  const float leaderSpeed = walked[0] / seconds;
+  EXPECT_GT(leaderSpeed, 2.0f);
+  const glm::vec3 at = leader->transform().position();
+  for (size_t i = 1; i < squad.size(); ++i) {
+    const std::string name = squad[i]->gameObject().name();
+    // Mean speed along the way walked, so weaving does not count as keeping up.
+    const glm::vec3 p = squad[i]->transform().position();
+    EXPECT_NEAR(walked[i] / seconds, leaderSpeed, 0.1f * leaderSpeed) << name;
+    EXPECT_GT(p.z - first[i].z, 0.9f * (at.z - first[0].z)) << name << " made too little way up the lane";
+    const glm::vec3 place = at + slot[i];
+    EXPECT_LT(glm::length(glm::vec2(p.x - place.x, p.z - place.z)), 1.5f)
+        << name << " ends at (" << p.x << ", " << p.z << "), its place behind the leader is (" << place.x << ", "
+        << place.z << ")";
   }
 }
 
