@@ -8,6 +8,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/render/material.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderers.h"
@@ -36,7 +38,43 @@ bool Lake::Contains(const glm::vec3& position) const { return IsPointInPolygon(p
 
 bool Lake::InSide(const engine::Transform& t) const { return Contains(t.position()); }
 
+namespace {
+// The water every lake shares: an opaque lit blue a shade lighter than the cut ground.
+std::shared_ptr<engine::Material> WaterMaterial() {
+  static std::weak_ptr<engine::Material> shared;
+  if (auto m = shared.lock()) return m;
+  auto m = engine::Material::Create("Lit");
+  m->name = "Water";
+  m->color({0.22f, 0.56f, 0.86f, 1.0f});
+  shared = m;
+  return m;
+}
+}  // namespace
+
+void Lake::SetUpDisplay() {
+  engine::GameObject& self = gameObject();
+  if (!meshFilter) {
+    meshFilter = self.GetComponent<engine::MeshFilter>();
+    if (!meshFilter) meshFilter = &self.AddComponent<engine::MeshFilter>();
+  }
+  if (&meshFilter->gameObject() == &self && !self.GetComponent<engine::MeshRenderer>()) {
+    auto& renderer = self.AddComponent<engine::MeshRenderer>();
+    renderer.sharedMaterial(WaterMaterial());
+    renderer.castShadows = false;
+  }
+  if (!lineRender) {
+    engine::GameObject* shore = self.world().CreateObject("Shore", &self);
+    shore->SetLayer(self.layer());
+    lineRender = &shore->AddComponent<engine::LineRenderer>();
+    lineRender->useWorldSpace = false;  // the outline is in the lake's own frame
+    lineRender->startWidth = lineRender->endWidth = 0.12f;
+    lineRender->startColor = lineRender->endColor = {0.86f, 0.95f, 1.0f, 0.9f};
+    lineRender->castShadows = false;
+  }
+}
+
 void Lake::OnCreate() {
+  SetUpDisplay();
   UpdateMeshDisplay();
   glm::vec3 p = transform().localPosition();
   p.y = 0.01f;

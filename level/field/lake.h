@@ -8,6 +8,9 @@
 // (v.z - P.z + 7.5) / 15), P the lake's world position) and shown by meshFilter and
 // blockFilter. Fewer than 3 points, or an outline GEOS refuses (self-crossing, degenerate),
 // shows no mesh (logged); the containment test still runs on the points it has.
+// Display parts left unset are made at creation: a MeshFilter + MeshRenderer with the shared
+// "Water" material on the lake's object (meshFilter), and a child "Shore" with a local-space
+// LineRenderer (lineRender). blockFilter is only used when set.
 #include <memory>
 #include <vector>
 
@@ -55,6 +58,7 @@ class Lake : public BaseCarve {
 
  private:
   glm::vec3 Origin() const;
+  void SetUpDisplay();
   std::shared_ptr<engine::Mesh> mesh_;
 };
 

@@ -16,6 +16,7 @@
 #include "level/field/lake.h"
 #include "level/field/rect_domain.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/renderers.h"
 
 using namespace Tavik;
 
@@ -375,6 +376,44 @@ TEST(LakeShape, PointInPolygonAndTriangulatedDisplay) {
   EXPECT_FLOAT_EQ(o->transform().localPosition().y, 0.01f);
   EXPECT_TRUE(lake.Contains({3.5f, 0, 4.5f}));
   EXPECT_FALSE(lake.Contains({0, 0, 0}));
+}
+
+// A lake placed with only its outline (as the levels give it) makes its own water and shore.
+TEST(LakeShape, ALakeWithOnlyAnOutlineShowsWaterAndAShore) {
+  engine::World world;
+  engine::GameObject* o = world.CreateObject("Lake");
+  o->SetActive(false);
+  o->SetLayer(3);
+  o->transform().SetPosition({2, 0, 5});
+  Lake& lake = o->AddComponent<Lake>();
+  lake.points = {{-1, 0, -1}, {1, 0, -1}, {1.5f, 0, 1}, {-1, 0, 1.2f}};
+  o->SetActive(true);
+  ASSERT_NE(lake.meshFilter, nullptr);
+  EXPECT_EQ(&lake.meshFilter->gameObject(), o);
+  ASSERT_TRUE(lake.displayMesh());
+  EXPECT_EQ(lake.meshFilter->sharedMesh, lake.displayMesh());
+  auto* renderer = o->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_NE(renderer->sharedMaterial(), nullptr);
+  EXPECT_EQ(renderer->sharedMaterial()->name, "Water");
+  // The water covers the outline, in the lake's own frame.
+  const engine::Bounds b = lake.displayMesh()->bounds();
+  EXPECT_NEAR(b.min().x, -1.0f, 1e-5f);
+  EXPECT_NEAR(b.max().x, 1.5f, 1e-5f);
+  EXPECT_NEAR(b.max().z, 1.2f, 1e-5f);
+  ASSERT_NE(lake.lineRender, nullptr);
+  EXPECT_EQ(lake.lineRender->gameObject().parent(), o);
+  EXPECT_EQ(lake.lineRender->gameObject().layer(), 3);
+  EXPECT_FALSE(lake.lineRender->useWorldSpace);
+  ASSERT_EQ(lake.lineRender->positionCount(), 6);
+  EXPECT_LT(glm::distance(lake.lineRender->WorldPositions()[0], glm::vec3(3, 0.01f, 4)), 1e-5f) << "the shore in the lake's frame";
+  // A second lake shares the one water material.
+  engine::GameObject* o2 = world.CreateObject("Lake2");
+  o2->SetActive(false);
+  Lake& other = o2->AddComponent<Lake>();
+  other.points = lake.points;
+  o2->SetActive(true);
+  EXPECT_EQ(o2->GetComponent<engine::MeshRenderer>()->sharedMaterial(), renderer->sharedMaterial());
 }
 
 TEST(StartCarve, ShapesMarkersAndCutLines) {
