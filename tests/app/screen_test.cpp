@@ -28,6 +28,7 @@
 #include "framework/config/profile_hooks.h"
 #include "framework/core/game_manager.h"
 #include "framework/services/game_event_controller.h"
+#include "app/process_state.h"
 #include "framework/core/singleton.h"
 #include "framework/profile/profile.h"
 #include "framework/screens/scene_base.h"
@@ -190,28 +191,7 @@ class GameInWindow : public ::testing::Test {
 
   // The boot's one-shot state lives in the SDK stand-ins and the start-up statics: each test
   // boots a fresh game.
-  static void ResetStatics() {
-    engine::sdk::PrimaryAnalytics::ResetShared();
-    engine::sdk::RemoteConfig::ResetShared();
-    engine::sdk::DesignAnalytics::ResetShared();
-    engine::sdk::EngineAnalytics::ResetShared();
-    engine::sdk::AttributionSdk::ResetShared();
-    engine::sdk::SocialSdk::ResetShared();
-    engine::sdk::MainThreadQueue::Shared().Clear();
-    engine::sdk::ResetSettings();
-    engine::AdNetwork::Get().Reset();
-    Tavik::ResetSingletons();
-    Tavik::GameManager::ResetBootState();
-    Tavik::ResetStartupProfileHooks();
-    Tavik::GameEventController::Replay = false;
-    Tavik::AssetManager::ForgetLevelList();
-    Tavik::Gameplay::StartPlayTime = 0.0f;
-    Tavik::Gameplay::FailCountByLevel = 0;
-    Tavik::Gameplay::DieCount = 0;
-    Tavik::Gameplay::IsBonus = false;
-    Tavik::Gameplay::ReplayClicked = false;
-    Tavik::LevelHooks::Reset();
-  }
+  static void ResetStatics() { Tavik::ResetGameProcessState(); }
 
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world->Step();

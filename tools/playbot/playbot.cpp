@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
+#include "app/process_state.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/assets/level_list.h"
 #include "framework/config/profile_hooks.h"
@@ -93,31 +94,6 @@ bool InState(Gameplay* gp, GameState& (Gameplay::*state)()) {
   return gp && gp->StateManager().CurrentState() == &(gp->*state)();
 }
 
-// The game keeps process-wide state (singletons, the SDK stand-ins' records, boot flags, the
-// level list, the last attempt's statics); a session starts and ends with all of it cleared, so
-// a second boot in the same process starts like a fresh game.
-void ResetProcessState() {
-  engine::sdk::PrimaryAnalytics::ResetShared();
-  engine::sdk::RemoteConfig::ResetShared();
-  engine::sdk::DesignAnalytics::ResetShared();
-  engine::sdk::EngineAnalytics::ResetShared();
-  engine::sdk::AttributionSdk::ResetShared();
-  engine::sdk::SocialSdk::ResetShared();
-  engine::sdk::ResetSettings();
-  ResetSingletons();
-  GameManager::ResetBootState();
-  ResetStartupProfileHooks();
-  AssetManager::ForgetLevelList();
-  Gameplay::StartPlayTime = 0.0f;
-  Gameplay::FailCountByLevel = 0;
-  Gameplay::DieCount = 0;
-  Gameplay::IsBonus = false;
-  Gameplay::ReplayClicked = false;
-  LevelHooks::Reset();
-  GrassField::noGrass = false;
-  GrassField::grassDisplayUpdated = true;
-  GrassField::Nav() = {};
-}
 
 
 }  // namespace
@@ -193,7 +169,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
     error_ = "no data folder given";
     return;
   }
-  ResetProcessState();
+  ResetGameProcessState();
   std::error_code ec;
   fs::create_directories(options_.dataDir, ec);
   engine::StorageConfig c;
@@ -229,7 +205,7 @@ GameSession::~GameSession() {
   ui_.reset();
   world_.reset();
   content_.reset();
-  ResetProcessState();
+  ResetGameProcessState();
   engine::KeyValueStore::ResetShared();
   engine::SetStorageConfig({});
 }

@@ -66,11 +66,8 @@ TEST_F(WholeLoop, WinRewardContinueSaveAndResume) {
     ASSERT_TRUE(r.won) << ToText(r);
     EXPECT_EQ(r.levelName.rfind(names[0], 0), 0u) << r.levelName;
     ASSERT_TRUE(bot.WaitForReward(30.0)) << bot.lastError();
-    // Known fault of the packaged content: the only EventSystem lives in the gameplay scene, which
-    // closes when the reward screen opens, so no press is taken. Until a scene that outlives it
-    // brings one, the rest of the road cannot be walked through the UI.
-    if (game.world().FindObjectsOfType<engine::ui::EventSystem>().empty())
-      GTEST_SKIP() << "no EventSystem is live beside the reward screen: its continue button takes no press";
+    // The boot scene's event system outlives the gameplay screen: the reward screen takes presses.
+    ASSERT_FALSE(game.world().FindObjectsOfType<engine::ui::EventSystem>().empty());
     ASSERT_TRUE(bot.ContinueFromReward(15.0)) << bot.lastError();
     EXPECT_TRUE(Plays(names[1])) << "continue must load " << names[1];
     ASSERT_NE(Tavik::Profile::CachedInstance(), nullptr);

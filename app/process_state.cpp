@@ -1,0 +1,47 @@
+#include "app/process_state.h"
+
+#include "framework/assets/asset_manager.h"
+#include "framework/config/profile_hooks.h"
+#include "framework/core/game_manager.h"
+#include "framework/core/singleton.h"
+#include "framework/services/game_event_controller.h"
+#include "level/control/gameplay.h"
+#include "level/control/level_hooks.h"
+#include "level/field/grass_field.h"
+#include "platform/sdk/ad_network.h"
+#include "platform/sdk/analytics_sdk.h"
+#include "platform/sdk/attribution_sdk.h"
+#include "platform/sdk/remote_config.h"
+#include "platform/sdk/sdk_runtime.h"
+#include "platform/sdk/sdk_settings.h"
+#include "platform/sdk/social_sdk.h"
+
+namespace Tavik {
+
+void ResetGameProcessState() {
+  engine::sdk::PrimaryAnalytics::ResetShared();
+  engine::sdk::RemoteConfig::ResetShared();
+  engine::sdk::DesignAnalytics::ResetShared();
+  engine::sdk::EngineAnalytics::ResetShared();
+  engine::sdk::AttributionSdk::ResetShared();
+  engine::sdk::SocialSdk::ResetShared();
+  engine::sdk::MainThreadQueue::Shared().Clear();
+  engine::sdk::ResetSettings();
+  engine::AdNetwork::Get().Reset();
+  ResetSingletons();
+  GameManager::ResetBootState();
+  ResetStartupProfileHooks();
+  GameEventController::Replay = false;
+  AssetManager::ForgetLevelList();
+  Gameplay::StartPlayTime = 0.0f;
+  Gameplay::FailCountByLevel = 0;
+  Gameplay::DieCount = 0;
+  Gameplay::IsBonus = false;
+  Gameplay::ReplayClicked = false;
+  LevelHooks::Reset();
+  GrassField::noGrass = false;
+  GrassField::grassDisplayUpdated = true;
+  GrassField::Nav() = {};
+}
+
+}  // namespace Tavik
