@@ -153,6 +153,7 @@ void BM_RegionLatency60fps(benchmark::State& state) {
     state.counters["apply_ms_avg"] = applyMs / frames;
     state.counters["tiles_unchanged"] = double(surface.stats().tilesUnchanged);
     state.counters["tiles_built"] = double(surface.stats().tilesBuilt);
+    state.counters["tiles_skipped"] = double(surface.stats().tilesSkipped);
     state.counters["main_ms_per_frame_max"] = mainMaxMs;
     state.counters["merged_requests"] = double(surface.stats().merged);
     state.counters["tile_worker_ms_last"] = surface.stats().lastTileBuildMs;

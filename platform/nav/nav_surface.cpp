@@ -115,15 +115,31 @@ void NavSurface::WorkerMain() {
     if (more) workCv_.notify_one();
 
     if (options_.onTileJobStart) options_.onTileJobStart(seq, task.tile);
-    const auto t0 = std::chrono::steady_clock::now();
-    TileResult result{task.tile, BuildNavTile(settings_, *task.snapshot, task.tile.x, task.tile.y)};
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    task.snapshot.reset();
+    TileResult result;
+    result.tile = task.tile;
+    result.inputHash = NavTileInputHash(settings_, *task.snapshot, task.tile.x, task.tile.y);
+    lock.lock();
+    auto known = inputHashes_.find(Key(task.tile.x, task.tile.y));
+    result.reused = known != inputHashes_.end() && known->second == result.inputHash;
+    lock.unlock();
+    double ms = -1.0;
+    if (result.reused) {
+      result.snapshot = std::move(task.snapshot);
+    } else {
+      const auto t0 = std::chrono::steady_clock::now();
+      result.data = BuildNavTile(settings_, *task.snapshot, task.tile.x, task.tile.y);
+      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      task.snapshot.reset();
+    }
 
     lock.lock();
     --busyWorkers_;
-    stats_.lastTileBuildMs = ms;
-    ++stats_.tilesBuilt;
+    if (result.reused) {
+      ++stats_.tilesSkipped;
+    } else {
+      stats_.lastTileBuildMs = ms;
+      ++stats_.tilesBuilt;
+    }
     req->results.push_back(std::move(result));
     if (++req->done == req->tasks.size() && req->next == req->tasks.size()) {
       auto it = std::find_if(queue_.begin(), queue_.end(), [&](auto& r) { return r.get() == req; });
@@ -262,6 +278,7 @@ int NavSurface::ApplyRequest(Request& req) {
   };
 
   std::unordered_set<int64_t> covered;
+  std::vector<std::pair<int64_t, uint64_t>> inputs;  // tiles whose input hash moved on
   for (TileResult& r : req.results) {
     covered.insert(Key(r.tile.x, r.tile.y));
     auto it = tiles_.find(Key(r.tile.x, r.tile.y));
@@ -269,9 +286,23 @@ int NavSurface::ApplyRequest(Request& req) {
       ++stats_.tilesDropped;  // a newer request already rebuilt this tile
       continue;
     }
+    if (r.reused) {
+      if (it != tiles_.end() && it->second.inputHash == r.inputHash) {
+        it->second.stamp = req.seq;  // built from this very input: nothing to do
+        ++stats_.tilesUnchanged;
+        continue;
+      }
+      // The tile changed since the worker looked (an earlier request landed first): build it here.
+      r.data = BuildNavTile(settings_, *r.snapshot, r.tile.x, r.tile.y);
+      r.snapshot.reset();
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++stats_.tilesBuilt;
+    }
+    if (r.data.error.empty()) inputs.emplace_back(Key(r.tile.x, r.tile.y), r.inputHash);
     if (it != tiles_.end() && r.data.error.empty() && it->second.hash == r.data.hash &&
         (r.data.hash == 0 || mesh_->getTileRefAt(r.tile.x, r.tile.y, 0))) {
       it->second.stamp = req.seq;  // same bytes as the tile in place: no swap, agents undisturbed
+      it->second.inputHash = r.inputHash;
       ++stats_.tilesUnchanged;
       continue;
     }
@@ -282,13 +313,28 @@ int NavSurface::ApplyRequest(Request& req) {
       continue;
     }
     replace(r.tile.x, r.tile.y, &r.data);
+    TileInfo& info = tiles_[Key(r.tile.x, r.tile.y)];
+    // A tile Detour refused holds nothing from this input.
+    info.inputHash = (r.data.hash == 0 || info.hash != 0) ? r.inputHash : 0;
+    inputs.back().second = info.inputHash;
   }
   if (req.full) {
     std::vector<glm::ivec2> stale;
     for (const auto& [key, info] : tiles_)
       if (info.hash != 0 && info.stamp < req.seq && !covered.count(key))
         stale.push_back({int(key >> 32), int(int32_t(uint32_t(key)))});
-    for (const glm::ivec2& t : stale) replace(t.x, t.y, nullptr);
+    for (const glm::ivec2& t : stale) {
+      replace(t.x, t.y, nullptr);
+      tiles_[Key(t.x, t.y)].inputHash = 0;
+      inputs.emplace_back(Key(t.x, t.y), 0);
+    }
+  }
+  if (!inputs.empty()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [key, hash] : inputs) {
+      if (hash) inputHashes_[key] = hash;
+      else inputHashes_.erase(key);
+    }
   }
   ++stats_.applied;
   stats_.lastLatencyFrames = int(frame_ - req.submitFrame);

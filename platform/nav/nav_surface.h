@@ -22,7 +22,11 @@
 //   requests may be in flight. Not-yet-started requests beyond Options::maxQueuedRequests are
 //   merged into the newest queued one (per tile, the newer snapshot wins). A rebuilt tile whose
 //   bytes equal the tile in place is not swapped (only its stamp moves on), so agents on it keep
-//   their paths and the frame pays nothing for it. The destructor drops
+//   their paths and the frame pays nothing for it. Before rasterising, a worker hashes the tile's
+//   input (settings plus the sources, volumes and links that reach the tile and its border); when
+//   it equals the input the tile in place was built from, the tile is not rasterised at all
+//   (stats().tilesSkipped). Should that tile change before the result is applied, the tile is
+//   built on the applying thread instead, so the mesh is always what a full build gives. The destructor drops
 //   queued work and joins the workers (a tile being built is finished first).
 //
 // Tiles
@@ -80,7 +84,8 @@ struct NavRebuildStats {
   uint64_t submitted = 0;
   uint64_t merged = 0;         // requests folded into a queued one
   uint64_t applied = 0;        // requests applied
-  uint64_t tilesBuilt = 0;
+  uint64_t tilesBuilt = 0;     // tiles rasterised (the input of each differed from the tile in place)
+  uint64_t tilesSkipped = 0;   // tile jobs whose input equals that of the tile in place (not rasterised)
   uint64_t tilesDropped = 0;   // results older than their tile's stamp
   uint64_t tilesUnchanged = 0; // results equal to the tile in place (not swapped)
   uint64_t tileErrors = 0;
@@ -162,6 +167,10 @@ class NavSurface {
   struct TileResult {
     glm::ivec2 tile;
     NavTileData data;
+    uint64_t inputHash = 0;
+    // Not rasterised: the input equalled the tile in place when the worker looked.
+    bool reused = false;
+    std::shared_ptr<const NavSourceSnapshot> snapshot;  // kept for reused results only
   };
   struct Request {
     uint32_t seq = 0;
@@ -175,6 +184,7 @@ class NavSurface {
   struct TileInfo {
     uint32_t stamp = 0;
     uint64_t hash = 0;
+    uint64_t inputHash = 0;  // input the tile in place was built from; 0 = unknown
   };
 
   static int64_t Key(int tx, int tz) { return (int64_t(tx) << 32) ^ int64_t(uint32_t(tz)); }
@@ -202,6 +212,8 @@ class NavSurface {
   std::condition_variable doneCv_;
   std::deque<std::unique_ptr<Request>> queue_;     // submitted, not all tasks finished
   std::vector<std::unique_ptr<Request>> finished_; // all tasks finished, not applied
+  // Copy of each tile's TileInfo::inputHash for the workers, written by the main thread.
+  std::unordered_map<int64_t, uint64_t> inputHashes_;
   bool stopping_ = false;
   int busyWorkers_ = 0;
   NavRebuildStats stats_;

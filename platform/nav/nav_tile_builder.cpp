@@ -108,6 +108,108 @@ std::vector<glm::vec2> HullXZ(std::vector<glm::vec2> pts) {
 
 }  // namespace
 
+namespace {
+
+// FNV-1a over raw bytes; floats are hashed by their bits (so -0 and 0 differ: that only costs a build).
+struct InputHasher {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+      h ^= b[i];
+      h *= 1099511628211ull;
+    }
+  }
+  template <class T>
+  void Value(const T& v) { Bytes(&v, sizeof(T)); }
+  void Vec(const glm::vec3& v) { Value(v.x); Value(v.y); Value(v.z); }
+  void Mat(const glm::mat4& m) {
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) Value(m[c][r]);
+  }
+};
+
+// The world box a tile is rasterised from: the tile grown by its border.
+NavBounds GrownTileBounds(const NavBuildSettings& s, int tx, int tz, int borderVoxels) {
+  const float tw = s.TileWorldSize();
+  const float border = float(borderVoxels) * s.voxelSize;
+  return NavBounds{{tx * tw - border, -1e30f, tz * tw - border}, {(tx + 1) * tw + border, 1e30f, (tz + 1) * tw + border}};
+}
+
+int BorderVoxels(const NavBuildSettings& s) {
+  return std::max(0, int(std::ceil(s.agentRadius / s.voxelSize - 1e-4f))) + 3;
+}
+
+}  // namespace
+
+uint64_t NavTileInputHash(const NavBuildSettings& s, const NavSourceSnapshot& snap, int tx, int tz) {
+  InputHasher h;
+  h.Value(tx);
+  h.Value(tz);
+  h.Value(s.agentTypeId);
+  h.Value(s.agentRadius);
+  h.Value(s.agentHeight);
+  h.Value(s.agentClimb);
+  h.Value(s.agentSlope);
+  h.Value(s.voxelSize);
+  h.Value(s.voxelHeight);
+  h.Value(s.tileSize);
+  h.Value(s.defaultArea);
+  h.Value(s.minRegionArea);
+  h.Value(s.partition);
+  h.Value(s.buildHeightMesh);
+  h.Value(s.maxTiles);
+  if (!(s.voxelSize > 0.0f) || s.tileSize < 8) return h.h ? h.h : 1;
+  const NavBounds grown = GrownTileBounds(s, tx, tz, BorderVoxels(s));
+  uint32_t marker = 0x5352u;  // sources
+  h.Value(marker);
+  for (size_t i = 0; i < snap.sources.size(); ++i) {
+    const NavBounds& b = snap.sourceBounds[i];
+    if (!b.OverlapsXZ(grown)) continue;
+    const NavBuildSource& src = snap.sources[i];
+    h.Value(uint64_t(i));
+    h.Vec(b.min);
+    h.Vec(b.max);
+    h.Value(src.shape);
+    h.Mat(src.transform);
+    h.Value(src.area);
+    if (src.shape == NavSourceShape::Box) {
+      h.Vec(src.size);
+    } else if (src.mesh) {
+      h.Value(uint64_t(src.mesh->vertices.size()));
+      h.Bytes(src.mesh->vertices.data(), src.mesh->vertices.size() * sizeof(glm::vec3));
+      h.Value(uint64_t(src.mesh->indices.size()));
+      h.Bytes(src.mesh->indices.data(), src.mesh->indices.size() * sizeof(uint32_t));
+    }
+  }
+  marker = 0x564fu;  // volumes
+  h.Value(marker);
+  for (size_t i = 0; i < snap.volumes.size(); ++i) {
+    if (!snap.volumeBounds[i].OverlapsXZ(grown)) continue;
+    const NavModifierVolume& v = snap.volumes[i];
+    h.Value(uint64_t(i));
+    h.Mat(v.transform);
+    h.Vec(v.center);
+    h.Vec(v.size);
+    h.Value(v.area);
+  }
+  marker = 0x4c4bu;  // links starting in the tile
+  h.Value(marker);
+  const NavBounds tileBox = NavTileBounds(s, tx, tz);
+  for (const NavOffMeshLink& l : snap.links) {
+    if (l.start.x < tileBox.min.x || l.start.x >= tileBox.max.x || l.start.z < tileBox.min.z ||
+        l.start.z >= tileBox.max.z)
+      continue;
+    h.Vec(l.start);
+    h.Vec(l.end);
+    h.Value(l.radius);
+    h.Value(l.bidirectional);
+    h.Value(l.area);
+    h.Value(l.userId);
+  }
+  return h.h ? h.h : 1;
+}
+
 NavTileData BuildNavTile(const NavBuildSettings& s, const NavSourceSnapshot& snap, int tx, int tz) {
   NavTileData out;
   const float cs = s.voxelSize;
@@ -130,15 +232,13 @@ NavTileData BuildNavTile(const NavBuildSettings& s, const NavSourceSnapshot& sna
   cfg.mergeRegionArea = int(20.0f * 20.0f);
   cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
   cfg.tileSize = s.tileSize;
-  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.borderSize = BorderVoxels(s);
   cfg.width = cfg.tileSize + cfg.borderSize * 2;
   cfg.height = cfg.tileSize + cfg.borderSize * 2;
   cfg.detailSampleDist = s.buildHeightMesh ? cs * 6.0f : cs * 24.0f;
   cfg.detailSampleMaxError = ch * 1.0f;
 
-  const float tw = s.TileWorldSize();
-  const float border = cfg.borderSize * cs;
-  NavBounds grown{{tx * tw - border, -1e30f, tz * tw - border}, {(tx + 1) * tw + border, 1e30f, (tz + 1) * tw + border}};
+  const NavBounds grown = GrownTileBounds(s, tx, tz, cfg.borderSize);
 
   // Gather the geometry overlapping the tile and its border.
   std::vector<float> verts;

@@ -41,6 +41,12 @@ int NavMaxPolysPerTile(const NavBuildSettings& settings);
 
 NavTileData BuildNavTile(const NavBuildSettings& settings, const NavSourceSnapshot& snapshot, int tx, int tz);
 
+// A hash of everything BuildNavTile reads for tile (tx, tz): the build settings, and in order the
+// sources, modifier volumes and links that reach the tile (plus its border), mesh contents
+// included. Equal hashes mean the tile builds to the same bytes, so a rebuild can be skipped.
+// Never 0. Thread-safe; far cheaper than a build (no rasterising).
+uint64_t NavTileInputHash(const NavBuildSettings& settings, const NavSourceSnapshot& snapshot, int tx, int tz);
+
 // Detour polygon flags of an area, and the area of a polygon.
 inline uint16_t NavAreaFlag(int area) { return uint16_t(1u << (area & (kNavMaxAreas - 1))); }
 
