@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/process_state.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/core/game_manager.h"
 #include "framework/core/singleton.h"
@@ -114,10 +115,7 @@ struct Game {
     c.settingsFile = root / "settings.json";
     engine::SetStorageConfig(c);
     engine::KeyValueStore::ResetShared();
-    Tavik::ResetSingletons();
-    Tavik::GameManager::ResetBootState();
-    Tavik::AssetManager::ForgetLevelList();
-    Tavik::GrassField::Nav() = {};
+    Tavik::ResetGameProcessState();
     fs::copy(GAME_CONTENT_DIR, root / "content", fs::copy_options::recursive);
     const std::string level = MakeLevel(root / "content", units);
     if (level.empty()) return;
@@ -158,8 +156,7 @@ struct Game {
     inputHook.Reset();
     world.reset();
     content.reset();
-    Tavik::ResetSingletons();
-    Tavik::GrassField::Nav() = {};
+    Tavik::ResetGameProcessState();
     engine::KeyValueStore::ResetShared();
     engine::SetStorageConfig({});
     std::error_code ec;

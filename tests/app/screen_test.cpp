@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <sanitizer/lsan_interface.h>
+#include "tests/support/leak_check.h"
 #include <stb_image.h>
 #include <stdlib.h>
 
@@ -120,21 +120,21 @@ class GameInWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // SDL, dbus and the GL driver keep allocations for the life of the process.
-    __lsan_disable();
+    PauseLeakCheck();
     engine::WindowOptions o;
     o.width = kW;
     o.height = kH;
     o.hidden = true;
     std::string error;
     window_ = engine::Window::Create(o, &error).release();
-    __lsan_enable();
+    ResumeLeakCheck();
     if (!window_) GTEST_SKIP() << "no GL window here: " << error;
   }
   static void TearDownTestSuite() {
-    __lsan_disable();
+    PauseLeakCheck();
     delete window_;
     window_ = nullptr;
-    __lsan_enable();
+    ResumeLeakCheck();
     engine::Screen::Reset();
   }
 
@@ -142,7 +142,7 @@ class GameInWindow : public ::testing::Test {
     if (!window_) GTEST_SKIP() << "no GL window";
     // The GL driver's worker threads keep per-thread buffers (dlerror's among them) for the life
     // of the process; the game's own allocations are leak-checked by the headless runs.
-    __lsan_disable();
+    PauseLeakCheck();
     lsanOff_ = true;
     engine::sdk::Workers::SetInline(true);
     std::string tmpl = (fs::temp_directory_path() / "window-XXXXXX").string();
@@ -185,7 +185,7 @@ class GameInWindow : public ::testing::Test {
     engine::SetStorageConfig({});
     std::error_code ec;
     if (!root_.empty()) fs::remove_all(root_, ec);
-    if (lsanOff_) __lsan_enable();
+    if (lsanOff_) ResumeLeakCheck();
     lsanOff_ = false;
   }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/process_state.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/config/profile_hooks.h"
 #include "framework/core/game_manager.h"
@@ -73,27 +74,8 @@ class RealGame : public ::testing::Test {
   }
 
   void ResetStatics() {
-    engine::sdk::PrimaryAnalytics::ResetShared();
-    engine::sdk::RemoteConfig::ResetShared();
-    engine::sdk::DesignAnalytics::ResetShared();
-    engine::sdk::EngineAnalytics::ResetShared();
-    engine::sdk::AttributionSdk::ResetShared();
-    engine::sdk::SocialSdk::ResetShared();
-    engine::sdk::ResetSettings();
+    Tavik::ResetGameProcessState();
     engine::sdk::Settings().eventFolder = root;  // the SDK stand-ins write their files here
-    Tavik::ResetSingletons();
-    Tavik::GameManager::ResetBootState();
-    Tavik::ResetStartupProfileHooks();
-    Tavik::AssetManager::ForgetLevelList();
-    Tavik::Gameplay::StartPlayTime = 0.0f;
-    Tavik::Gameplay::FailCountByLevel = 0;
-    Tavik::Gameplay::DieCount = 0;
-    Tavik::Gameplay::IsBonus = false;
-    Tavik::Gameplay::ReplayClicked = false;
-    Tavik::LevelHooks::Reset();
-    Tavik::GrassField::noGrass = false;
-    Tavik::GrassField::grassDisplayUpdated = true;
-    Tavik::GrassField::Nav() = {};
   }
 
   void WriteList(const std::string& csv) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <sanitizer/lsan_interface.h>
+#include "tests/support/leak_check.h"
 #include <stb_image.h>
 
 #include <cmath>
@@ -32,21 +32,21 @@ class GlFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // SDL, dbus and the GL driver keep allocations for the life of the process.
-    __lsan_disable();
+    PauseLeakCheck();
     WindowOptions o;
     o.width = kW;
     o.height = kH;
     o.hidden = true;
     std::string error;
     window_ = Window::Create(o, &error).release();
-    __lsan_enable();
+    ResumeLeakCheck();
     if (!window_) GTEST_SKIP() << "no GL window here: " << error;
   }
   static void TearDownTestSuite() {
-    __lsan_disable();
+    PauseLeakCheck();
     delete window_;
     window_ = nullptr;
-    __lsan_enable();
+    ResumeLeakCheck();
     Screen::Reset();
   }
   void SetUp() override {

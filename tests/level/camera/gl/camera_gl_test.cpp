@@ -3,7 +3,7 @@
 // values published after their light camera renders; the ripple copies the picture through.
 #include <gtest/gtest.h>
 
-#include <sanitizer/lsan_interface.h>
+#include "tests/support/leak_check.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,20 +37,20 @@ constexpr int kW = 180, kH = 320;
 class CameraGl : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    __lsan_disable();  // SDL and the GL driver keep allocations for the life of the process
+    PauseLeakCheck();  // SDL and the GL driver keep allocations for the life of the process
     engine::WindowOptions o;
     o.width = kW;
     o.height = kH;
     o.hidden = true;
     std::string error;
     window_ = engine::Window::Create(o, &error).release();
-    __lsan_enable();
+    ResumeLeakCheck();
   }
   static void TearDownTestSuite() {
-    __lsan_disable();
+    PauseLeakCheck();
     delete window_;
     window_ = nullptr;
-    __lsan_enable();
+    ResumeLeakCheck();
     engine::Screen::Reset();
   }
   void SetUp() override {
@@ -58,7 +58,7 @@ class CameraGl : public ::testing::Test {
     // The GL driver and the libraries it loads keep per-thread buffers (dlerror's among them)
     // for the life of the process; the helpers' own allocations are leak-checked by the
     // headless program.
-    __lsan_disable();
+    PauseLeakCheck();
     lsanOff = true;
     engine::Screen::SetSize(kW, kH);
     ShadowCaster::depthTarget.reset();
@@ -74,7 +74,7 @@ class CameraGl : public ::testing::Test {
     ShadowCaster::depthTarget.reset();
     SimpleShadowCaster::depthTarget.reset();
     engine::Shader::ClearGlobals();
-    if (lsanOff) __lsan_enable();
+    if (lsanOff) ResumeLeakCheck();
     lsanOff = false;
   }
   engine::GameObject* Box(glm::vec3 at) {

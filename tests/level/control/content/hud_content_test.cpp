@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/process_state.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/core/singleton.h"
 #include "level/control/gameplay.h"
@@ -27,6 +28,7 @@
 #include "platform/render/material.h"
 #include "platform/render/text_mesh.h"
 #include "platform/sdk/sdk_runtime.h"
+#include "platform/sdk/sdk_settings.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "platform/ui/ui.h"
@@ -64,18 +66,9 @@ class HudContent : public ::testing::Test {
     fs::remove_all(root, ec);
   }
 
-  static void ResetStatics() {
-    Tavik::ResetSingletons();
-    Tavik::AssetManager::ForgetLevelList();
-    Tavik::Gameplay::StartPlayTime = 0.0f;
-    Tavik::Gameplay::FailCountByLevel = 0;
-    Tavik::Gameplay::DieCount = 0;
-    Tavik::Gameplay::IsBonus = false;
-    Tavik::Gameplay::ReplayClicked = false;
-    Tavik::LevelHooks::Reset();
-    Tavik::GrassField::noGrass = false;
-    Tavik::GrassField::grassDisplayUpdated = true;
-    Tavik::GrassField::Nav() = {};
+  void ResetStatics() {
+    Tavik::ResetGameProcessState();
+    engine::sdk::Settings().eventFolder = root;  // the SDK stand-ins write their files here
   }
 
   // The boot scene as the game loads it, at the fixed real step.
