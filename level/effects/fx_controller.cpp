@@ -135,7 +135,25 @@ void FxController::ShowEvilFx(const engine::Transform& t) {
   Spawn(evilFxTemplate, glm::vec3(p.x, 0.194f, p.z));
 }
 
+void FxController::ResolveGrassFx() {
+  auto take = [this](const std::string& path, engine::ParticleSystem*& ioOld, engine::ParticleSystem*& ioNew,
+                     engine::Renderer*& ioOldRenderer, engine::Renderer*& ioNewRenderer) {
+    if (path.empty() || (ioOld && ioNew)) return;
+    engine::GameObject* o = gameObject().FindChild(path);
+    engine::ParticleSystem* ps = o ? o->GetComponent<engine::ParticleSystem>() : nullptr;
+    if (!ps) return;
+    if (!ioOld) ioOld = ps;
+    if (!ioNew) ioNew = ps;
+    engine::Renderer* r = o->GetComponent<engine::Renderer>();
+    if (!ioOldRenderer) ioOldRenderer = r;
+    if (!ioNewRenderer) ioNewRenderer = r;
+  };
+  take(grassFxObject, grassFx, grassFxNew, grassFxRenderer1, grassFxRenderer1New);
+  take(childGrassFxObject, childGrassFx, childGrassFxNew, grassFxRenderer2, grassFxRenderer2New);
+}
+
 bool FxController::ShowGrassFx(const glm::vec3& position) {
+  ResolveGrassFx();
   if (!ready_ || !grassFx || !childGrassFx) return false;
   engine::Random& rng = random ? *random : engine::Random::Shared();
   if (!(rng.value() < fxGrassRate)) return false;
@@ -175,6 +193,7 @@ engine::GameObject* FxController::ShowGemBonusText(const glm::vec3& position, in
 }
 
 void FxController::InitGrassFx() {
+  ResolveGrassFx();
   // The level's grass look: the baked skin's material unless the scene wires another.
   std::shared_ptr<engine::Material> grass = grassMaterial ? grassMaterial() : Tavik::GrassUnit::material;
   if (!grass) return;

@@ -75,6 +75,12 @@ class FxController : public engine::Component {
   float fxGrassRate = 0.2f;
   int testskinIndex = 0;
 
+  // Content: child objects of this service holding the clippings' particle systems ("GrassFx",
+  // "GrassFx/Child"). While the references above are unset, the first ShowGrassFx or InitGrassFx
+  // takes both the older and the newer clippings from them (empty path: none).
+  std::string grassFxObject;
+  std::string childGrassFxObject;
+
   // Where one-shot copies go (Gameplay's object); null: this object.
   engine::GameObject* effectsParent = nullptr;
   // The generator of the clippings' draw; null: engine::Random::Shared().
@@ -98,6 +104,8 @@ class FxController : public engine::Component {
     v("skinVfxTemplates", skinVfxTemplates);
     v("testSkinVFX", testSkinVFX);
     v("fxGrassRate", fxGrassRate);
+    v("grassFxObject", grassFxObject);
+    v("childGrassFxObject", childGrassFxObject);
   }
 
   bool ready() const { return ready_; }
@@ -122,6 +130,8 @@ class FxController : public engine::Component {
   engine::GameObject* ShowGemBonusText(const glm::vec3& position, int amount);
   void InitGrassFx();
   void Test01() { ShowGrassFx({0.0f, 1.0f, 0.0f}); }
+  // Fills unset clippings references from grassFxObject / childGrassFxObject.
+  void ResolveGrassFx();
 
   // The copy made by the last one-shot effect (tests).
   engine::GameObject* lastCopy() const;

@@ -99,6 +99,44 @@ TEST_F(FxTest, OneCallInFiveShowsClippingsWithTheSeededGenerator) {
 }
 
 // One-shot copies from content templates.
+// The scene wires the clippings by child object paths; the service takes them on first use, and
+// a path that names nothing leaves the clippings off instead of failing.
+TEST(FxFromChildren, ClippingsComeFromTheNamedChildObjects) {
+  engine::World world;
+  engine::Random rng{7};
+  engine::GameObject* o = world.CreateObject("Effects");
+  o->SetActive(false);
+  auto& fx = o->AddComponent<FxController>();
+  fx.random = &rng;
+  engine::GameObject* main = world.CreateObject("GrassFx", o);
+  engine::GameObject* child = world.CreateObject("Child", main);
+  for (engine::GameObject* g : {main, child}) {
+    auto& ps = g->AddComponent<engine::ParticleSystem>();
+    ps.main.playOnAwake = false;
+    ps.main.startLifetime = 100.0f;
+    ps.emission.rateOverTime = 0.0f;
+  }
+  fx.grassFxObject = "GrassFx/Missing";
+  fx.childGrassFxObject = "GrassFx/Child";
+  o->SetActive(true);
+  for (double t = 0; t < 0.25; t += 1.0 / 60.0) world.Step();
+  ASSERT_TRUE(fx.ready());
+  for (int i = 0; i < 50; ++i) EXPECT_FALSE(fx.ShowGrassFx({0, 0, 0})) << "no main system: nothing shows";
+
+  fx.grassFxObject = "GrassFx";
+  int shown = 0;
+  for (int i = 0; i < 200; ++i) shown += fx.ShowGrassFx({2.0f, 0.0f, 3.0f});
+  ASSERT_GT(shown, 0);
+  EXPECT_EQ(fx.grassFxNew, main->GetComponent<engine::ParticleSystem>());
+  EXPECT_EQ(fx.childGrassFxNew, child->GetComponent<engine::ParticleSystem>());
+  EXPECT_EQ(fx.grassFx, fx.grassFxNew);
+  EXPECT_EQ(fx.grassFxNew->particleCount(), 2 * shown);
+  EXPECT_EQ(fx.childGrassFxNew->particleCount(), 2 * shown);
+  const glm::vec3 at = main->transform().position();
+  EXPECT_FLOAT_EQ(at.x, 2.0f);
+  EXPECT_FLOAT_EQ(at.z, 3.0f);
+}
+
 class FxCopies : public FxTest {
  protected:
   std::filesystem::path root;
