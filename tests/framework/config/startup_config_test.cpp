@@ -90,10 +90,15 @@ TEST_F(Configuration, ABrokenOrMistypedRemoteFileKeepsTheDefaults) {
     TearDown();
     SetUp();
     RemoteFile(c.text);
+    // The fetch is held until the defaults have been read once, so both reads happen whatever
+    // the worker's speed (a fetch landing first is read only once).
+    engine::sdk::Settings().holdRemoteFetch = true;
     engine::LogCapture capture;
     Config* config = Config::Instance();
     config->Init();
-    Steps(1);
+    Steps(3);
+    ASSERT_EQ(config->loadCount(), 1);
+    ASSERT_EQ(engine::sdk::RemoteConfig::Shared().ReleaseFetch(), 1);
     engine::sdk::RemoteConfig::Shared().WaitForFetches();
     Steps(3);
     EXPECT_EQ(config->state(), Config::State::Fetched);

@@ -24,6 +24,7 @@
 #include "level/field/ground_walkable_size_controller.h"
 #include "level/field/level.h"
 #include "level/level_registration.h"
+#include "platform/render/render_content.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -67,6 +68,7 @@ class LevelFixture : public ::testing::Test {
     Tavik::RegisterLevelComponents(registry);
     Tavik::RegisterEnemyComponents(registry);
     Tavik::RegisterSquadComponents(registry);
+    engine::RegisterRenderComponents(registry);  // the finish and ground templates carry models
 
     world = std::make_unique<engine::World>();
     content = std::make_unique<engine::Content>(contentRoot, registry);
