@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_storage.h"
 #include "app/app.h"
 #include "app/process_state.h"
 #include "framework/assets/asset_manager.h"
@@ -96,6 +97,7 @@ std::string MakeLevel(const fs::path& content, int units) {
 
 // The real game booted headless into the 12-unit level, the stick held up the lane.
 struct Game {
+  std::unique_ptr<test_support::ScratchStorage> scratch;
   fs::path root;
   engine::Registry registry;
   std::unique_ptr<engine::Content> content;
@@ -107,14 +109,9 @@ struct Game {
 
   explicit Game(int units) {
     engine::sdk::Workers::SetInline(true);
-    std::string tmpl = (fs::temp_directory_path() / "squad-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) return;
-    root = tmpl;
-    engine::StorageConfig c;
-    c.dataDir = root / "data";
-    c.settingsFile = root / "settings.json";
-    engine::SetStorageConfig(c);
-    engine::KeyValueStore::ResetShared();
+    scratch = std::make_unique<test_support::ScratchStorage>("squad-bench");
+    if (!scratch->ok()) return;
+    root = scratch->root();
     Tavik::ResetGameProcessState();
     fs::copy(GAME_CONTENT_DIR, root / "content", fs::copy_options::recursive);
     const std::string level = MakeLevel(root / "content", units);
@@ -157,10 +154,7 @@ struct Game {
     world.reset();
     content.reset();
     Tavik::ResetGameProcessState();
-    engine::KeyValueStore::ResetShared();
-    engine::SetStorageConfig({});
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    scratch.reset();
   }
   static Tavik::BabyGroup* Group() { return Tavik::BabyGroup::Instance(); }
   // One frame and the wait for its rebuild; returns the wait in seconds.

@@ -329,8 +329,11 @@ TEST_F(PlayLevel, TheSquadSwimsAcrossALakeAndRunsOnBeyondIt) {
   Steps(2);
   EXPECT_FALSE(leader->InWater());
   EXPECT_EQ(leader->State(), S::Running);
-  for (Tavik::Baby* b : group->Babies())
-    if (!b->InWater()) EXPECT_NE(b->State(), S::Swim) << b->gameObject().name() << " swims on dry ground";
+  for (Tavik::Baby* b : group->Babies()) {
+    if (!b->InWater()) {
+      EXPECT_NE(b->State(), S::Swim) << b->gameObject().name() << " swims on dry ground";
+    }
+  }
 }
 
 // The play test levels pass the built-level content checks: the squad stands on walkable

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/scratch_storage.h"
 #include "app/app.h"
 #include "app/process_state.h"
 #include "framework/assets/asset_manager.h"
@@ -49,14 +50,9 @@ class RealGame : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::sdk::Workers::SetInline(true);
-    std::string tmpl = (fs::temp_directory_path() / "play-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
-    engine::StorageConfig c;
-    c.dataDir = root / "data";
-    c.settingsFile = root / "settings.json";
-    engine::SetStorageConfig(c);
-    engine::KeyValueStore::ResetShared();
+    scratch = std::make_unique<test_support::ScratchStorage>("play");
+    ASSERT_TRUE(scratch->ok());
+    root = scratch->root();
     ResetStatics();
     fs::copy(GAME_CONTENT_DIR, root / "content", fs::copy_options::recursive);
     Tavik::RegisterAllComponents(registry);
@@ -67,10 +63,7 @@ class RealGame : public ::testing::Test {
     world.reset();
     content.reset();
     ResetStatics();
-    engine::KeyValueStore::ResetShared();
-    engine::SetStorageConfig({});
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    scratch.reset();
   }
 
   void ResetStatics() {
@@ -138,6 +131,7 @@ class RealGame : public ::testing::Test {
     script.AtFrame(startFrame + frames, engine::InputEvent::Up(to));
   }
 
+  std::unique_ptr<test_support::ScratchStorage> scratch;
   fs::path root;
   engine::Registry registry;
   std::unique_ptr<engine::Content> content;

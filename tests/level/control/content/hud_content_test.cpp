@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_storage.h"
 #include "app/app.h"
 #include "app/process_state.h"
 #include "framework/assets/asset_manager.h"
@@ -42,14 +43,9 @@ class HudContent : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::sdk::Workers::SetInline(true);
-    std::string tmpl = (fs::temp_directory_path() / "hud-content-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
-    engine::StorageConfig c;
-    c.dataDir = root / "data";
-    c.settingsFile = root / "settings.json";
-    engine::SetStorageConfig(c);
-    engine::KeyValueStore::ResetShared();
+    scratch = std::make_unique<test_support::ScratchStorage>("hud-content");
+    ASSERT_TRUE(scratch->ok());
+    root = scratch->root();
     ResetStatics();
     Tavik::RegisterAllComponents(registry);
     content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, registry);
@@ -60,10 +56,7 @@ class HudContent : public ::testing::Test {
     world.reset();
     content.reset();
     ResetStatics();
-    engine::KeyValueStore::ResetShared();
-    engine::SetStorageConfig({});
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    scratch.reset();
   }
 
   void ResetStatics() {
@@ -92,6 +85,7 @@ class HudContent : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) world->Step();
   }
 
+  std::unique_ptr<test_support::ScratchStorage> scratch;
   fs::path root;
   engine::Registry registry;
   std::unique_ptr<engine::Content> content;
