@@ -32,6 +32,41 @@
 //   other    JSON without "kind" is a plain resource another area decodes (LoadText); the
 //            content check only requires it to parse.
 //
+// Template instances. Wherever an object may stand (a scene root, a template's root, any child),
+// an object that names a template is an instance of it: the template's whole tree, built in its
+// place, changed only where the instance says so:
+//   instance {"template": "Characters/Baby",        the template's resource id
+//             "name": "Baby1",                      (default: the template root's name)
+//             "tag": ..., "layer": ..., "active": false,       replace the template root's
+//             "transform": {"position": [0.6, 0, 0.2]},        the keys given replace the root's
+//             "components": {"Baby": {"speed": 3},              field overrides of the root's
+//                            "BoxCollider[1]": {...}},          components, by registered type
+//                                                               name ("Type[i]": the i-th of
+//                                                               several of that type)
+//             "addComponents": [component, ...],   components added to the root, after its own
+//             "overrides": {"Model/Head": {"active": false, "tag", "layer", "transform",
+//                                          "components", "addComponents",
+//                                          "children": [object, ...]}},   the same changes to an
+//                                                               object of the template, by its path
+//                                                               in the template; children added
+//                                                               under it
+//             "children": [object, ...]}           children added under the root, after the
+//                                                  template's (objects or instances)
+// The template's own references resolve inside the instance ("" is the instance's root, "Model"
+// its Model): every instance is wired to its own objects. What the instance writes (its
+// overrides and added objects) is read in the file that holds it, so its references are paths of
+// that file, which reach into an instance under the instance's path ("Baby1/Model").
+// Templates may hold instances of other templates, to any depth, and a template may be an
+// instance of another (a variant: "root": {"template": "Finishes/Ship", "name": "ShipBoss",
+// "overrides": {...}}). These are errors naming the file, the instance's object path and the key:
+// an unknown template id or one that is not an object template ("template"), a template that
+// contains itself through its instances ("template": "template cycle: A -> B -> A"), a key an
+// instance or override does not have, an override of an object the template lacks
+// ("overrides.Model/Hed"), of a component its object lacks ("components.Fish"), or of a field the
+// component lacks (the component's field, as any field error). A problem inside the template is
+// reported against the template's own file. Saving (SaveObject) writes the built tree, instances
+// expanded.
+//
 // Instantiate builds the whole tree inactive, reads every field, resolves the references, and
 // only then sets the root's active flag, so the created calls run inside the call, parents before
 // children in file order, re-ordered by each type's create order (component.h). Scene roots are
@@ -133,10 +168,24 @@ class Content {
   ContentStatus ValidateAll();
 
  private:
-  struct Parsed;
+  struct BuiltRoot {
+    GameObject* object = nullptr;
+    bool active = true;  // the flag the file gives it, applied once everything is built
+  };
   std::shared_ptr<const Json> ParseJson(const ResourceEntry& entry, ContentStatus& status);
   std::shared_ptr<const void> LoadDataErased(std::string_view id, std::type_index type, ContentStatus* outStatus);
   GameObject* InstantiateEntry(std::string_view id, Scene& scene, GameObject* parent, ContentStatus* outStatus);
+  // `id` is the template's own id ("" for JSON from elsewhere): an instance of it inside is a cycle.
+  GameObject* InstantiateTemplate(const Json& templateFile, const std::string& file, std::string_view id, Scene& scene,
+                                  GameObject* parent, ContentStatus& status);
+  // The parsed file of the template an instance names, or nullptr with the reason.
+  std::shared_ptr<const Json> FindTemplate(const std::string& id, std::string& outFile, std::string& outWhy);
+  bool SceneRoots(const Json& sceneFile, const std::string& file, ContentStatus& status, std::vector<const Json*>& outRoots);
+  // Builds the roots of one file inactive (a template's one root, path ""; or a scene's roots,
+  // reached by their names), resolves every reference, and returns the roots with their active
+  // flags; on any error destroys them and returns false.
+  bool BuildFile(const std::vector<const Json*>& roots, bool sceneRoots, const std::string& file, std::string_view templateId,
+                 Scene& scene, GameObject* parent, ContentStatus& status, std::vector<BuiltRoot>& outBuilt);
   void Scan();
 
   std::filesystem::path root_;

@@ -35,6 +35,8 @@ struct ContentStatus {
     warnings.push_back({false, std::move(file), std::move(objectPath), std::move(field), std::move(message)});
   }
   void Append(const ContentStatus& other);
+  // Drops repeated diagnostics (the same text), keeping the first of each in order.
+  void RemoveDuplicates();
   // Writes every warning and error to the engine log.
   void LogAll() const;
 };

@@ -29,8 +29,9 @@
 //   engine::ComponentHandle<T>: the path of an object; the first T on it (null allowed)
 //   engine::ResourceRef: a resource id; checked against the index when loaded
 //   engine::ActionList: [{"target": path, "component": type name, "method": name, "arg": value}]
-// Missing fields keep the value the constructor gave. Unknown fields are warnings; a value of the
-// wrong type, a dangling reference or a bad resource id is an error naming the field.
+// Missing fields keep the value the constructor gave. Unknown fields are warnings (errors in a
+// template instance's overrides); a value of the wrong type, a dangling reference or a bad
+// resource id is an error naming the field.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -81,6 +82,9 @@ struct FieldContext {
   std::function<bool(const std::string& id, std::string& why)> checkResource;
   // Fix-ups run once every object of the file exists (references).
   std::vector<std::function<void(const ObjectPathResolver&)>> fixups;
+  // Unknown fields are errors instead of warnings (set while reading a template instance's
+  // overrides: an override of a field the component lacks would otherwise change nothing).
+  bool unknownFieldsAreErrors = false;
 
   void Error(const std::string& field, const std::string& message) {
     if (status) status->Error(file, objectPath, field, message);
@@ -132,7 +136,8 @@ class Reader {
   void ReportUnknown() {
     for (auto it = object_.begin(); it != object_.end(); ++it) {
       if (seen_.count(it.key()) || skip_.count(it.key())) continue;
-      ctx_.Warning(prefix_ + it.key(), "unknown field (ignored)");
+      if (ctx_.unknownFieldsAreErrors) ctx_.Error(prefix_ + it.key(), "unknown field");
+      else ctx_.Warning(prefix_ + it.key(), "unknown field (ignored)");
     }
   }
 

@@ -1,5 +1,6 @@
 #include "platform/data/resource_id.h"
 
+#include <set>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -79,6 +80,13 @@ std::string ContentStatus::Summary() const {
 void ContentStatus::Append(const ContentStatus& other) {
   errors.insert(errors.end(), other.errors.begin(), other.errors.end());
   warnings.insert(warnings.end(), other.warnings.begin(), other.warnings.end());
+}
+
+void ContentStatus::RemoveDuplicates() {
+  for (std::vector<Diagnostic>* list : {&errors, &warnings}) {
+    std::set<std::string> seen;
+    std::erase_if(*list, [&](const Diagnostic& d) { return !seen.insert(d.ToString()).second; });
+  }
 }
 
 void ContentStatus::LogAll() const {

@@ -150,6 +150,26 @@ class ContentFixture : public ::testing::Test {
   engine::LogCapture quiet;
 };
 
+// Templates that instances name: a robot (two Plain components on its root, references into its
+// own tree) and two variants of it; then broken ones: a pair of templates that contain each
+// other, one with a wrong field of its own, and one that is not JSON.
+const std::pair<const char*, const char*> kTemplates[] = {
+    {"Parts/Robot.json", R"({"kind":"template","root":{"name":"Robot","transform":{"rotation":[0,90,0],"scale":[2,2,2]},
+      "components":[{"type":"Everything","count":3,"speed":1,"other":"Body/Head","target":"Body",
+                     "onDone":[{"target":"Body","component":"Target","method":"Hit"}]},{"type":"Plain"},{"type":"Plain"}],
+      "children":[{"name":"Body","components":[{"type":"Target"}],"children":[{"name":"Head","active":false}]}]}})"},
+    {"Parts/Big.json", R"({"kind":"template","root":{"template":"Parts/Robot","name":"Big","transform":{"scale":[4,4,4]},
+      "components":{"Everything":{"speed":9}}}})"},
+    {"Parts/Sleeper.json", R"({"kind":"template","root":{"template":"Parts/Robot","active":false}})"},
+};
+const char* kRusty = R"({"kind":"template","root":{"name":"Rusty","components":[{"type":"Everything","speed":"slow"}]}})";
+const std::pair<const char*, const char*> kBrokenTemplates[] = {
+    {"Loop/A.json", R"({"kind":"template","root":{"name":"A","children":[{"name":"ToB","template":"Loop/B"}]}})"},
+    {"Loop/B.json", R"({"kind":"template","root":{"name":"B","children":[{"name":"ToA","template":"Loop/A"}]}})"},
+    {"Parts/Rusty.json", kRusty},
+    {"Parts/Bad.json", R"({"kind":"template","root":)"},
+};
+
 const char* kFullTemplate = R"({"kind":"template","root":{
   "name":"Hero","tag":"Player","layer":3,
   "transform":{"position":[1,2,3],"rotation":[0,90,0],"scale":[2,2,2]},
@@ -219,7 +239,14 @@ struct BrokenCase {
 };
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
-class BrokenContent : public ContentFixture, public ::testing::WithParamInterface<BrokenCase> {};
+class BrokenContent : public ContentFixture, public ::testing::WithParamInterface<BrokenCase> {
+ protected:
+  void SetUp() override {
+    ContentFixture::SetUp();
+    for (const auto& [file, text] : kTemplates) Write(file, text);
+    for (const auto& [file, text] : kBrokenTemplates) Write(file, text);
+  }
+};
 
 TEST_P(BrokenContent, FailsCleanlyNamingFileObjectAndField) {
   const BrokenCase& c = GetParam();
@@ -282,6 +309,180 @@ INSTANTIATE_TEST_SUITE_P(
                    "R: field 'transform.position': expected 3 numbers, got 2"},
         BrokenCase{"MissingFile", "", "", "resource 'Broken' not found"}),
     [](const auto& info) { return info.param.name; });
+
+// A template instance in Broken.json, at L/X: each problem names the file, the object path and the key.
+std::string InstanceIn(const std::string& instanceKeys) {
+  return R"({"kind":"template","root":{"name":"L","children":[{"name":"X",)" + instanceKeys + "}]}}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Instances, BrokenContent,
+    ::testing::Values(
+        BrokenCase{"UnknownTemplate", "Broken.json", InstanceIn(R"("template":"Parts/None")"),
+                   "Broken.json: L/X: field 'template': unknown template 'Parts/None': resource 'Parts/None' not found"},
+        BrokenCase{"TemplateIdNotAString", "Broken.json", InstanceIn(R"("template":5)"),
+                   "Broken.json: L/X: field 'template': expected a template id, got 5"},
+        BrokenCase{"IdOfADataAsset", "Broken.json", InstanceIn(R"("template":"Skins/baby1")"),
+                   "Broken.json: L/X: field 'template': 'Skins/baby1' is not an object template"},
+        BrokenCase{"TemplateNotJson", "Broken.json", InstanceIn(R"("template":"Parts/Bad")"),
+                   "Broken.json: L/X: field 'template': template 'Parts/Bad' cannot be read: "},
+        BrokenCase{"Cycle", "Broken.json", InstanceIn(R"("template":"Loop/A")"),
+                   "Loop/B.json: B/ToA: field 'template': template cycle: Loop/A -> Loop/B -> Loop/A"},
+        BrokenCase{"ContainsItself", "Broken.json", InstanceIn(R"("template":"Broken")"),
+                   "Broken.json: L/X: field 'template': template cycle: Broken -> Broken"},
+        BrokenCase{"ProblemInsideTheTemplate", "Broken.json", InstanceIn(R"("template":"Parts/Rusty")"),
+                   "Rusty.json: Rusty (Everything): field 'speed': expected number, got string"},
+        BrokenCase{"UnknownInstanceKey", "Broken.json", InstanceIn(R"("template":"Parts/Robot","colour":1)"),
+                   "Broken.json: L/X: field 'colour': not a key of a template instance"},
+        BrokenCase{"UnknownTransformKey", "Broken.json", InstanceIn(R"("template":"Parts/Robot","transform":{"pos":[1,2,3]})"),
+                   "Broken.json: L/X: field 'transform.pos': unknown field"},
+        BrokenCase{"ComponentTheTemplateLacks", "Broken.json", InstanceIn(R"("template":"Parts/Robot","components":{"Fish":{}})"),
+                   "Broken.json: L/X: field 'components.Fish': the object has no 'Fish' component"},
+        BrokenCase{"FieldTheComponentLacks", "Broken.json",
+                   InstanceIn(R"("template":"Parts/Robot","components":{"Everything":{"sped":2}})"),
+                   "Broken.json: L/X (Everything): field 'sped': unknown field"},
+        BrokenCase{"NestedFieldTheRecordLacks", "Broken.json",
+                   InstanceIn(R"("template":"Parts/Robot","components":{"Everything":{"stats":{"hq":1}}})"),
+                   "Broken.json: L/X (Everything): field 'stats.hq': unknown field"},
+        BrokenCase{"OverrideOfTheWrongType", "Broken.json",
+                   InstanceIn(R"("template":"Parts/Robot","components":{"Everything":{"speed":"fast"}})"),
+                   "Broken.json: L/X (Everything): field 'speed': expected number, got string"},
+        BrokenCase{"AmbiguousComponent", "Broken.json", InstanceIn(R"("template":"Parts/Robot","components":{"Plain":{}})"),
+                   "L/X: field 'components.Plain': the object has 2 'Plain' components: name one as 'Plain[0]' to 'Plain[1]'"},
+        BrokenCase{"ComponentIndexPastTheEnd", "Broken.json", InstanceIn(R"("template":"Parts/Robot","components":{"Plain[2]":{}})"),
+                   "L/X: field 'components.Plain[2]': the object has 2 'Plain' component(s)"},
+        BrokenCase{"ComponentsGivenAsAList", "Broken.json", InstanceIn(R"("template":"Parts/Robot","components":[{"type":"Plain"}])"),
+                   "L/X: field 'components': expected an object of field overrides by component type"},
+        BrokenCase{"ObjectTheTemplateLacks", "Broken.json",
+                   InstanceIn(R"("template":"Parts/Robot","overrides":{"Body/Nose":{"active":false}})"),
+                   "Broken.json: L/X: field 'overrides.Body/Nose': template 'Parts/Robot' has no object 'Body/Nose'"},
+        BrokenCase{"ComponentTheOverriddenObjectLacks", "Broken.json",
+                   InstanceIn(R"("template":"Parts/Robot","overrides":{"Body":{"components":{"Everything":{}}}})"),
+                   "Broken.json: L/X/Body: field 'components.Everything': the object has no 'Everything' component"},
+        BrokenCase{"UnknownOverrideKey", "Broken.json",
+                   InstanceIn(R"("template":"Parts/Robot","overrides":{"Body":{"name":"Torso"}})"),
+                   "Broken.json: L/X: field 'overrides.Body.name': not a key of an override"},
+        // What an instance writes is read in its own file: "Body" there is no object ("X/Body" is).
+        BrokenCase{"OverrideReferenceIsAPathOfTheFile", "Broken.json",
+                   InstanceIn(R"("template":"Parts/Robot","components":{"Everything":{"other":"Body"}})"),
+                   "Broken.json: L/X (Everything): field 'other': dangling object reference 'Body'"}),
+    [](const auto& info) { return info.param.name; });
+
+// Instances in a scene: each wired to its own objects, changed only where it says so.
+TEST_F(ContentFixture, InstancesExpandWithOverridesAndAddedChildren) {
+  for (const auto& [file, text] : kTemplates) Write(file, text);
+  Write("scenes/Yard.scene.json", R"({"kind":"scene","roots":[
+    {"template":"Parts/Robot","name":"R1","transform":{"position":[1,0,2]},
+     "components":{"Everything":{"speed":5,"text":"one"},"Plain[1]":{}},
+     "overrides":{"Body/Head":{"active":true,"tag":"Head"},
+                  "Body":{"addComponents":[{"type":"Early"}],
+                          "children":[{"name":"Hat","components":[{"type":"Everything","other":"R2/Body/Head"}]}]}},
+     "children":[{"name":"Extra","components":[{"type":"Everything","other":"R1/Body/Head","target":"R2/Body"}]}]},
+    {"template":"Parts/Robot","name":"R2","active":false},
+    {"template":"Parts/Robot"}]})");
+  auto content = Open();
+  content->InstallSceneLoader(world);
+  engine::Scene* yard = world.LoadSceneAdditive("Yard");
+  ASSERT_NE(yard, nullptr);
+  ASSERT_EQ(yard->rootCount(), 3u);
+  GameObject* r1 = yard->roots()[0];
+  GameObject* r2 = yard->roots()[1];
+  EXPECT_EQ(r1->name(), "R1");
+  EXPECT_EQ(yard->roots()[2]->name(), "Robot") << "an instance without a name takes its template's";
+
+  // The root: the changed fields and the given transform keys; the rest as in the template.
+  auto* e1 = r1->GetComponent<Everything>();
+  ASSERT_NE(e1, nullptr);
+  EXPECT_FLOAT_EQ(e1->speed, 5.0f);
+  EXPECT_FLOAT_EQ(e1->speedAtCreate, 5.0f) << "overrides are read before the created calls";
+  EXPECT_EQ(e1->text, "one");
+  EXPECT_EQ(e1->count, 3);
+  EXPECT_EQ(r1->transform().localPosition(), glm::vec3(1, 0, 2));
+  EXPECT_NEAR(r1->transform().localEulerAngles().y, 90.0f, 1e-3f);
+  EXPECT_EQ(r1->transform().localScale(), glm::vec3(2));
+  EXPECT_TRUE(r1->activeSelf());
+  EXPECT_FALSE(r2->activeSelf());
+
+  // The template's references point into their own instance.
+  auto* e2 = r2->GetComponent<Everything>();
+  EXPECT_EQ(e1->other.get(), r1->FindChild("Body/Head"));
+  EXPECT_EQ(e2->other.get(), r2->FindChild("Body/Head"));
+  EXPECT_EQ(e2->target.get(), r2->FindChild("Body")->GetComponent<Target>());
+  EXPECT_EQ(e1->onDone.Invoke(), 1);
+  EXPECT_EQ(r1->FindChild("Body")->GetComponent<Target>()->hits, 1);
+  EXPECT_EQ(r2->FindChild("Body")->GetComponent<Target>()->hits, 0);
+
+  // Overrides of the template's objects, and what the instance adds.
+  EXPECT_TRUE(r1->FindChild("Body/Head")->activeSelf());
+  EXPECT_EQ(r1->FindChild("Body/Head")->tag(), "Head");
+  EXPECT_FALSE(r2->FindChild("Body/Head")->activeSelf());
+  EXPECT_NE(r1->FindChild("Body")->GetComponent<Early>(), nullptr);
+  EXPECT_EQ(r2->FindChild("Body")->GetComponent<Early>(), nullptr);
+  ASSERT_EQ(r1->childCount(), 2u);
+  EXPECT_EQ(r1->GetChild(1)->name(), "Extra") << "added children come after the template's";
+  auto* extra = r1->FindChild("Extra")->GetComponent<Everything>();
+  EXPECT_EQ(extra->other.get(), r1->FindChild("Body/Head")) << "the file's paths reach into its instances";
+  EXPECT_EQ(extra->target.get(), r2->FindChild("Body")->GetComponent<Target>());
+  ASSERT_NE(r1->FindChild("Body/Hat"), nullptr);
+  EXPECT_EQ(r1->FindChild("Body/Hat")->GetComponent<Everything>()->other.get(), r2->FindChild("Body/Head"));
+}
+
+// Templates made of instances, variants of templates, and overrides that reach through both.
+TEST_F(ContentFixture, NestedInstancesAndVariantsResolveInsideEachInstance) {
+  for (const auto& [file, text] : kTemplates) Write(file, text);
+  Write("Parts/Pair.json", R"({"kind":"template","root":{"name":"Pair",
+    "components":[{"type":"Everything","other":"Left/Body/Head","target":"Right/Body"}],
+    "children":[{"template":"Parts/Robot","name":"Left"},
+                {"template":"Parts/Big","name":"Right","overrides":{"Body/Head":{"active":true}}}]}})");
+  Write("Two.json", R"({"kind":"template","root":{"name":"Two","children":[
+    {"template":"Parts/Pair","name":"P1","overrides":{"Left/Body/Head":{"tag":"Deep"},
+                                                      "Right":{"components":{"Everything":{"text":"right"}}}}},
+    {"template":"Parts/Pair","name":"P2"}]}})");
+  auto content = Open();
+  ContentStatus status;
+  GameObject* two = content->Instantiate("Two", world.activeScene(), &status);
+  ASSERT_NE(two, nullptr) << status.Summary();
+  EXPECT_TRUE(status.warnings.empty()) << status.Summary();
+  for (const char* pair : {"P1", "P2"}) {
+    SCOPED_TRACE(pair);
+    GameObject* p = two->FindChild(pair);
+    ASSERT_NE(p, nullptr);
+    auto* e = p->GetComponent<Everything>();
+    EXPECT_EQ(e->other.get(), p->FindChild("Left/Body/Head"));
+    EXPECT_EQ(e->target.get(), p->FindChild("Right/Body")->GetComponent<Target>());
+    GameObject* right = p->FindChild("Right");
+    EXPECT_FLOAT_EQ(right->GetComponent<Everything>()->speed, 9.0f) << "the variant's change";
+    EXPECT_EQ(right->transform().localScale(), glm::vec3(4));
+    EXPECT_EQ(right->GetComponent<Everything>()->other.get(), right->FindChild("Body/Head"));
+    EXPECT_TRUE(right->FindChild("Body/Head")->activeSelf()) << "the pair's override of its instance";
+    EXPECT_FALSE(p->FindChild("Left/Body/Head")->activeSelf());
+  }
+  EXPECT_EQ(two->FindChild("P1/Left/Body/Head")->tag(), "Deep");
+  EXPECT_EQ(two->FindChild("P2/Left/Body/Head")->tag(), "Untagged");
+  EXPECT_EQ(two->FindChild("P1/Right")->GetComponent<Everything>()->text, "right");
+  EXPECT_EQ(two->FindChild("P2/Right")->GetComponent<Everything>()->text, "");
+
+  GameObject* big = content->Instantiate("Parts/Big", world.activeScene(), &status);
+  ASSERT_NE(big, nullptr) << status.Summary();
+  EXPECT_EQ(big->name(), "Big");
+  GameObject* sleeper = content->Instantiate("Parts/Sleeper", world.activeScene(), &status);
+  ASSERT_NE(sleeper, nullptr) << status.Summary();
+  EXPECT_EQ(sleeper->name(), "Robot");
+  EXPECT_FALSE(sleeper->activeSelf()) << "a variant's root takes the active flag it gives";
+
+  ContentStatus all = content->ValidateAll();
+  EXPECT_TRUE(all.ok()) << all.Summary();
+}
+
+TEST_F(ContentFixture, TheFolderCheckReportsAProblemOfATemplateOnce) {
+  Write("Parts/Rusty.json", kRusty);
+  Write("scenes/Scrap.scene.json", R"({"kind":"scene","roots":[
+    {"template":"Parts/Rusty","name":"A"},{"template":"Parts/Rusty","name":"B"},{"template":"Parts/Rusty","name":"C"}]})");
+  auto content = Open();
+  ContentStatus all = content->ValidateAll();
+  ASSERT_EQ(all.errors.size(), 1u) << all.Summary();
+  EXPECT_NE(all.errors[0].ToString().find("Rusty.json: Rusty (Everything): field 'speed'"), std::string::npos);
+}
 
 struct IdCase {
   std::string name;
