@@ -40,9 +40,10 @@ What is generated for each level (the template is copied under the gameplay scre
 navigation surface, so everything is in the field's world frame):
   - the root "Level_NNN" with the Field (length, scale, grass skin) and the Level (finish
     vehicle "Ship", ground colour); the Field places the finish vehicle itself;
-  - one copy of the whole squad unit template (content/Characters/Baby.json, read at generation
-    time) per unit, named Baby0, Baby1, ... with every object reference inside rewritten to
-    its new path; the first is the leader;
+  - one instance of the squad unit template "Characters/Baby" per unit, named Baby0, Baby1, ...
+    and placed at its point (the loader builds the template's tree there, its references wired
+    to that unit's own objects, so a change to the template reaches every level); the first is
+    the leader;
   - a start cut under the squad (so it stands on walkable ground at set-up), the finish trigger
     just past the grass and a walkable finish ground under the vehicle;
   - walls and hedges: solid colliders on the "Block" layer whose navigation area is not
@@ -54,7 +55,6 @@ Errors name the description file and line ("Level_003.txt:7: wall needs 4 to 6 n
 Standard library only.
 """
 import argparse
-import copy
 import csv
 import io
 import json
@@ -78,7 +78,7 @@ NAV_NOT_WALKABLE = 1       # navigation area that removes the ground
 
 DEFAULT_GROUND = "#4FB043"
 GRASS_SKIN = "Grass/GrassSkin"
-UNIT_TEMPLATE = "Characters/Baby.json"
+UNIT_TEMPLATE = "Characters/Baby"  # a template id: content/Characters/Baby.json
 MAX_LENGTH = 12
 MAX_UNITS = 8
 
@@ -336,57 +336,12 @@ def _box_visual(color):
             {"type": "PrimitiveShape", "primitive": "Box", "color": color}]
 
 
-def _object_paths(node, prefix=""):
-    paths = set()
-    for c in node.get("children", []):
-        p = f"{prefix}/{c['name']}" if prefix else c["name"]
-        paths.add(p)
-        paths |= _object_paths(c, p)
-    return paths
+def _unit_instance(name, x, z):
+    """A squad unit: an instance of the unit template, changed only in its name and position."""
+    return {"name": name, "template": UNIT_TEMPLATE, "transform": {"position": _vec(x, 0, z)}}
 
 
-def _rewrite_references(value, paths, prefix):
-    """Every object path of the unit template (and "" = its root) moves under `prefix`."""
-    if isinstance(value, str):
-        if value == "":
-            return prefix
-        if value in paths:
-            return f"{prefix}/{value}"
-        return value
-    if isinstance(value, list):
-        return [_rewrite_references(v, paths, prefix) for v in value]
-    if isinstance(value, dict):
-        return {k: (v if k == "type" else _rewrite_references(v, paths, prefix)) for k, v in value.items()}
-    return value
-
-
-def _inline_unit(template, name, x, z):
-    root = copy.deepcopy(template["root"])
-    paths = _object_paths(root)
-
-    def fix(node):
-        if "components" in node:
-            node["components"] = [_rewrite_references(c, paths, name) for c in node["components"]]
-        for c in node.get("children", []):
-            fix(c)
-
-    fix(root)
-    root["name"] = name
-    transform = dict(root.get("transform", {}))
-    transform["position"] = _vec(x, 0, z)
-    out = {}
-    for k in ("name", "tag", "layer", "active"):
-        if k in root:
-            out[k] = root[k]
-    out["transform"] = transform
-    if "components" in root:
-        out["components"] = root["components"]
-    if root.get("children"):
-        out["children"] = root["children"]
-    return out
-
-
-def build_level(desc, unit_template):
+def build_level(desc):
     length = desc.length
     end = _grass_end(length)
     finish_z = BLOCK_WIDTH * length - FINISH_BEFORE_END
@@ -402,7 +357,7 @@ def build_level(desc, unit_template):
                             components=[{"type": "Carve"}]))
 
     for i, (x, z) in enumerate(desc.squad):
-        children.append(_inline_unit(unit_template, f"Baby{i}", x, z))
+        children.append(_unit_instance(f"Baby{i}", x, z))
 
     counters = {}
     bridges = [v for kind, _line, v in desc.items if kind == "bridge"]
@@ -571,7 +526,8 @@ def read_descriptions(src):
 
 def generate(content, src):
     """Returns {relative output path: text} for every generated file."""
-    unit_path = os.path.join(content, UNIT_TEMPLATE)
+    # The levels name the unit template; it must be there for them to load.
+    unit_path = os.path.join(content, UNIT_TEMPLATE + ".json")
     try:
         with open(unit_path, encoding="utf-8") as f:
             unit = json.load(f)
@@ -580,7 +536,7 @@ def generate(content, src):
     if not isinstance(unit, dict) or unit.get("kind") != "template" or not isinstance(unit.get("root"), dict):
         raise DescriptionError(f"{unit_path}: not an object template")
     descs = read_descriptions(src)
-    files = {f"{d.name}.json": dump_json(build_level(d, unit)) for d in descs}
+    files = {f"{d.name}.json": dump_json(build_level(d)) for d in descs}
     files["LevelsList.csv"] = level_list(descs)
     return files
 

@@ -1,4 +1,4 @@
-"""Level generator tests: description errors, unit copies, finish placement, the list, --check."""
+"""Level generator tests: description errors, unit instances, finish placement, the list, --check."""
 import contextlib
 import io
 import json
@@ -67,32 +67,6 @@ def unit_template():
         return json.load(f)
 
 
-def object_paths(root):
-    """Every object path of a level, relative to its root ("" = the root)."""
-    out = {""}
-
-    def walk(node, prefix):
-        for c in node.get("children", []):
-            p = f"{prefix}/{c['name']}" if prefix else c["name"]
-            out.add(p)
-            walk(c, p)
-
-    walk(root, "")
-    return out
-
-
-def strings_in(value):
-    if isinstance(value, str):
-        yield value
-    elif isinstance(value, list):
-        for v in value:
-            yield from strings_in(v)
-    elif isinstance(value, dict):
-        for k, v in value.items():
-            if k != "type":
-                yield from strings_in(v)
-
-
 class DescriptionErrors(unittest.TestCase):
     def test_bad_descriptions_name_file_and_line(self):
         for name, text, expected in BAD_DESCRIPTIONS:
@@ -120,38 +94,19 @@ class DescriptionErrors(unittest.TestCase):
 class BuiltLevel(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.unit = unit_template()
         cls.desc = parse("length 3\nsquad 0 0.8 -0.6 0.2 0.6 0.2\nwall 0 8 0.4 7\nline 0.8 0 2 1 4 0 6\n", "Level_004.txt")
-        cls.level = levelgen.build_level(cls.desc, cls.unit)
+        cls.level = levelgen.build_level(cls.desc)
         cls.root = cls.level["root"]
 
-    def units(self):
-        return [c for c in self.root["children"] if any(k.get("type") == "Baby" for k in c.get("components", []))]
-
-    def test_units_are_whole_copies_with_their_own_references(self):
-        units = self.units()
+    def test_units_are_instances_of_the_unit_template(self):
+        units = [c for c in self.root["children"] if "template" in c]
         self.assertEqual([u["name"] for u in units], ["Baby0", "Baby1", "Baby2"])  # leader first
-        self.assertEqual([u["transform"]["position"] for u in units], [[0, 0, 0.8], [-0.6, 0, 0.2], [0.6, 0, 0.2]])
-        paths = object_paths(self.root)
-        template_paths = object_paths(self.unit["root"])
-        for u in units:
-            with self.subTest(u["name"]):
-                own = object_paths(u)
-                self.assertEqual(own, template_paths)  # the whole tree, nothing dropped
-                refs = 0
-                for node_path in own:
-                    node = u
-                    for part in [p for p in node_path.split("/") if p]:
-                        node = next(c for c in node["children"] if c["name"] == part)
-                    for s in strings_in(node.get("components", [])):
-                        if s == u["name"] or s.startswith(u["name"] + "/"):
-                            refs += 1
-                            self.assertIn(s, paths, "a reference that resolves to nothing")
-                        else:
-                            # Anything else must not look like an object path of any unit.
-                            self.assertNotIn(s, template_paths)
-                            self.assertNotEqual(s, "")
-                self.assertGreater(refs, 20)
+        # Only the name and the place: the unit itself (and its references) comes from the template.
+        for u, (x, z) in zip(units, self.desc.squad):
+            self.assertEqual(u, {"name": u["name"], "template": "Characters/Baby", "transform": {"position": [x, 0, z]}})
+        unit = unit_template()
+        self.assertEqual(unit["kind"], "template")
+        self.assertIn("Baby", [k["type"] for k in unit["root"]["components"]])
 
     def test_start_cut_covers_the_squad(self):
         cut = next(c for c in self.root["children"] if c["name"] == "StartCarve")
@@ -203,7 +158,7 @@ class BuiltLevel(unittest.TestCase):
 class Ditches(unittest.TestCase):
     def test_banks_open_only_under_a_spanning_bridge(self):
         desc = parse(GOOD + "ditch 0 6 7 1.2\nbridge 1 6 2 2.4\nbridge -2 9 1 1\n")
-        root = levelgen.build_level(desc, unit_template())["root"]
+        root = levelgen.build_level(desc)["root"]
         ditch = next(c for c in root["children"] if c["name"] == "Ditch0")
         banks = [c for c in ditch["children"] if c["name"].startswith("Bank")]
         spans = [(b["transform"]["position"][0] - b["transform"]["scale"][0] / 2,
