@@ -1,7 +1,7 @@
 #pragma once
 // Content check of the squad's revive template: the "BabyGroup" object template must exist and
-// hold at least one unit (an object with a "Baby" component, at any depth), or a revive could
-// bring back nobody.
+// hold at least one unit (an object with a "Baby" component, at any depth, also inside the
+// templates of its instances), or a revive could bring back nobody.
 //
 //   engine::ContentStatus status;
 //   Tavik::ValidateBabyGroupTemplate(content, status);   // appends an error when it fails
@@ -10,7 +10,7 @@
 
 namespace Tavik {
 
-// The number of "Baby" components in the template, or -1 when it is missing or unreadable.
+// The number of "Baby" components in the template (with its instances' templates), or -1 when it is missing or unreadable.
 int CountBabyGroupUnits(const engine::Content& content);
 void ValidateBabyGroupTemplate(const engine::Content& content, engine::ContentStatus& outStatus);
 
