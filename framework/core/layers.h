@@ -1,12 +1,14 @@
 #pragma once
 // The game's physics layers by name and number, their masks, and the tags.
 //
+//   Tavik::RegisterLayerNames();            // at start-up, before content is read
 //   obj.SetLayer(Tavik::Layers::RedmanDead);
 //   uint32_t sight = Tavik::Layers::Mask(Tavik::Layers::Baby) | Tavik::Layers::BlockMask;
 //   if (other.gameObject().CompareTag(Tavik::Tags::Baby)) ...
 //
-// A layer's mask is 1 << number (Layers::Mask gives 0 for numbers outside 0..31). The numbers
-// agree with platform/physics's default name table (engine::LayerNames).
+// A layer's mask is 1 << number (Layers::Mask gives 0 for numbers outside 0..31). Layers::All is
+// the game's one table of layer names; RegisterLayerNames gives them to the engine
+// (engine::LayerNames), so content can name layers ("Baby", "Enemy") as well as number them.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -91,6 +93,11 @@ struct Layers {
       {"Armor", Armor}, {"Rocket", Rocket}, {"BabyBullet", BabyBullet}, {"GlassWall", GlassWall},
   }};
 };
+
+// Names the engine's layers after Layers::All (the engine's other layers stay unnamed). Safe
+// to call again; RegisterFrameworkCoreTypes calls it, so every reader of game content has the
+// names before it reads a file.
+void RegisterLayerNames();
 
 struct Tags {
   static constexpr std::string_view Baby = "Baby";

@@ -1,6 +1,7 @@
 #include "framework/core/register_core_types.h"
 
 #include "framework/core/game_configs.h"
+#include "framework/core/layers.h"
 #include "framework/screens/popup_animation.h"
 #include "framework/screens/scene_base.h"
 #include "framework/screens/scene_manager.h"
@@ -10,6 +11,7 @@
 namespace Tavik {
 
 void RegisterFrameworkCoreTypes(engine::Registry& r) {
+  RegisterLayerNames();
   r.AddComponent<SceneManager>("SceneManager");
   r.AddComponent<Scene>("Scene");
   r.AddComponent<Popup>("Popup");

@@ -1,7 +1,8 @@
 #pragma once
-// Physics layers: 32 numbered layers, a name table and a 32x32 collision matrix.
+// Physics layers: 32 numbered layers, their names and a 32x32 collision matrix.
 //
 // Usage:
+//   engine::LayerNames::SetName(13, "Enemy");                    // the game names its layers at start-up
 //   int enemy = engine::LayerNames::NameToLayer("Enemy");       // 13, or -1 when unknown
 //   uint32_t mask = engine::LayerNames::GetMask({"Enemy", "Block"});  // (1<<13)|(1<<17)
 //   engine::LayerMatrix m;                  // everything collides with everything
@@ -20,16 +21,19 @@ namespace engine {
 
 inline constexpr int kLayerCount = 32;
 
-// Bit mask of all layers but `Ignore_Raycast` (2): the default mask of queries.
-inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
+// Layer 2 is left out of queries that give no mask of their own.
+inline constexpr int kIgnoreRaycastLayer = 2;
+// Bit mask of all layers but kIgnoreRaycastLayer: the default mask of queries.
+inline constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
 inline constexpr uint32_t LayerBit(int layer) {
   return (layer >= 0 && layer < kLayerCount) ? (1u << layer) : 0u;
 }
 
-// Names of the layers by number. Prefilled with the game's layer table; content may rename
-// or name the free slots. Shared by the whole process (names are static data).
+// Names of the layers by number. The engine names none of them: the game names its layers at
+// start-up, before it reads content that names layers (content may also name layers by number,
+// "0" to "31"). Shared by the whole process: the names are configuration, not game state.
 class LayerNames {
  public:
   // -1 when the name is unknown or empty.
@@ -38,9 +42,10 @@ class LayerNames {
   static const std::string& LayerToName(int layer);
   // OR of the bits of the named layers; unknown names add nothing.
   static uint32_t GetMask(std::initializer_list<std::string_view> names);
-  // Renames a layer (empty name frees it). Returns false for an out-of-range layer.
+  // Names a layer (an empty name frees it). Returns false, and changes nothing, for an
+  // out-of-range layer or a name that another layer has.
   static bool SetName(int layer, std::string name);
-  // Restores the default table.
+  // Frees every name.
   static void Reset();
 };
 

@@ -9,7 +9,7 @@
 //   engine::Physics::IgnoreLayerCollision(10, 13);      // Baby vs Enemy never collide
 //
 // Layer masks select the other collider's layer (bit N = layer N); the default mask of the
-// casts leaves out Ignore_Raycast (2). QueryTriggers says whether trigger colliders are hit.
+// casts leaves out layer 2 (kIgnoreRaycastLayer). QueryTriggers says whether trigger colliders are hit.
 // A ray that starts inside a box, sphere or capsule collider does not hit it.
 // Queries see colliders as of the last physics step, plus colliders enabled since; call
 // SyncTransforms() to push moved transforms to the physics world at once.

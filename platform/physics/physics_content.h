@@ -13,8 +13,9 @@
 // The layer matrix. A data asset
 //   {"kind": "data", "type": "LayerCollisionMatrix",
 //    "ignore": [{"a": "Player", "b": "Enemy"}, {"a": "Ignore_Raycast", "b": "12"}]}
-// lists the layer pairs that do NOT collide (everything else collides); a layer is a name from
-// the layer table or a number 0..31 written as a string. A "PhysicsLayerSettings" component
+// lists the layer pairs that do NOT collide (everything else collides); a layer is a name the
+// game gave it (LayerNames, set at start-up before content is read) or a number 0..31 written as
+// a string. A "PhysicsLayerSettings" component
 //   {"type": "PhysicsLayerSettings", "matrix": "Data/layer_matrix", "ignore": [...]}
 // applies it to its world's PhysicsSystem when it is created (the asset's pairs, then its own),
 // and refilters the pairs already in the world. Unknown layers are logged as errors and skipped.

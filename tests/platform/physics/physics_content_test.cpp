@@ -268,8 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrokenCase>& i) { return std::string(i.param.name); });
 
 // The layer matrix comes from a data asset plus the component's own pairs, replacing the whole
-// matrix; an unknown layer is logged and skipped, the rest still applies.
+// matrix; layers are named as named at start-up, or numbered; an unknown layer is logged and
+// skipped, the rest still applies.
 TEST_F(PhysicsContent, LayerSettingsSetTheWorldMatrix) {
+  LayerNames::Reset();
+  ASSERT_TRUE(LayerNames::SetName(kIgnoreRaycastLayer, "Ignore_Raycast"));
   Write("Data/layers.json", R"({"kind":"data","type":"LayerCollisionMatrix",
                                 "ignore":[{"a":"4","b":"5"},{"a":"Ignore_Raycast","b":"Ignore_Raycast"}]})");
   PhysicsSystem::For(world).layerMatrix().SetCollides(0, 1, false);  // replaced, not merged
@@ -288,6 +291,7 @@ TEST_F(PhysicsContent, LayerSettingsSetTheWorldMatrix) {
   EXPECT_TRUE(m.Collides(1, 1));
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "NoSuchLayer"));
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "'32'"));
+  LayerNames::Reset();
 }
 
 TEST_F(PhysicsContent, LayerSettingsNamingAMissingAssetFailToLoad) {

@@ -270,16 +270,30 @@ INSTANTIATE_TEST_SUITE_P(
                       MatrixCase{"IgnoredPair", 0, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LayerNames, GameTableAndMasks) {
+// The engine names no layer; names given at start-up map both ways and build masks.
+TEST(LayerNames, NamedAtStartUpOnly) {
   LayerNames::Reset();
-  EXPECT_EQ(LayerNames::NameToLayer("GlassWall"), 30);
-  EXPECT_EQ(LayerNames::NameToLayer("RedmanDead"), 23);
-  EXPECT_EQ(LayerNames::NameToLayer("Nope"), -1);
+  EXPECT_EQ(LayerNames::NameToLayer("Enemy"), -1);
+  EXPECT_EQ(LayerNames::LayerToName(0), "");
+  ASSERT_TRUE(LayerNames::SetName(13, "Enemy"));
+  ASSERT_TRUE(LayerNames::SetName(17, "Block"));
+  EXPECT_EQ(LayerNames::NameToLayer("Enemy"), 13);
+  EXPECT_EQ(LayerNames::LayerToName(17), "Block");
+  EXPECT_EQ(LayerNames::GetMask({"Enemy", "Block", "Nope"}), 139264u);
   EXPECT_EQ(LayerNames::NameToLayer(""), -1);
-  EXPECT_EQ(LayerNames::GetMask({"Enemy", "Block"}), 139264u);
   EXPECT_EQ(LayerNames::LayerToName(3), "");
   EXPECT_EQ(LayerNames::LayerToName(99), "");
   EXPECT_FALSE(LayerNames::SetName(32, "x"));
+  EXPECT_FALSE(LayerNames::SetName(-1, "x"));
+  // A name belongs to one layer: giving it to another changes nothing.
+  EXPECT_FALSE(LayerNames::SetName(14, "Enemy"));
+  EXPECT_EQ(LayerNames::LayerToName(14), "");
+  EXPECT_EQ(LayerNames::NameToLayer("Enemy"), 13);
+  EXPECT_TRUE(LayerNames::SetName(13, "Enemy"));  // the same name again is fine
+  EXPECT_TRUE(LayerNames::SetName(13, ""));       // and an empty name frees the layer
+  EXPECT_EQ(LayerNames::NameToLayer("Enemy"), -1);
+  LayerNames::Reset();
+  EXPECT_EQ(LayerNames::NameToLayer("Block"), -1);
 }
 
 // --- Triggers ---------------------------------------------------------------------------------
