@@ -12,12 +12,12 @@
 #include "framework/profile/first_time.h"
 #include "framework/profile/profile_links.h"
 #include "framework/profile/save_passphrase.h"
+#include "framework/profile/skin_data.h"
+#include "framework/profile/weapon_data.h"
 #include "framework/services/analytics.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/storage/storage_paths.h"
-#include "squad/skins/skin_data.h"
-#include "squad/weapons/weapon_data.h"
 
 namespace Tavik {
 namespace {

@@ -13,6 +13,8 @@
 #include "framework/core/layers.h"
 #include "framework/device/utils.h"
 #include "framework/profile/profile.h"
+#include "framework/profile/skin_data.h"
+#include "framework/profile/weapon_data.h"
 #include "framework/screens/scene_manager.h"
 #include "framework/services/ads.h"
 #include "framework/services/game_event_controller.h"
@@ -28,10 +30,8 @@
 #include "platform/ui/font.h"
 #include "platform/ui/ui.h"
 #include "squad/skins/skin_controller.h"
-#include "squad/skins/skin_data.h"
 #include "squad/skins/skins_fx.h"
 #include "squad/weapons/preview_weapon.h"
-#include "squad/weapons/weapon_data.h"
 
 namespace Tavik {
 

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "framework/profile/skin_data.h"
 #include "meta/reward/reward_popup.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui.h"
 #include "squad/skins/skin_controller.h"
-#include "squad/skins/skin_data.h"
 #include "squad/skins/skins_fx.h"
 #include "squad/weapons/preview_weapon.h"
 

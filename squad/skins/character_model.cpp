@@ -5,11 +5,11 @@
 #include "framework/config/config.h"
 #include "framework/config/experiment_manager.h"
 #include "framework/profile/profile_links.h"
+#include "framework/profile/skin_data.h"
 #include "platform/core/game_object.h"
 #include "platform/render/material.h"
 #include "platform/render/renderers.h"
 #include "platform/render/texture.h"
-#include "squad/skins/skin_data.h"
 #include "squad/skins/skin_texture.h"
 
 namespace Tavik {

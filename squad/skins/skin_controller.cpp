@@ -1,9 +1,9 @@
 #include "squad/skins/skin_controller.h"
 
 #include "framework/profile/profile.h"
+#include "framework/profile/skin_data.h"
 #include "platform/core/log.h"
 #include "squad/skins/character_model.h"
-#include "squad/skins/skin_data.h"
 
 namespace Tavik {
 

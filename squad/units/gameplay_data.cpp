@@ -1,8 +1,8 @@
 #include "squad/units/gameplay_data.h"
 
 #include "framework/profile/profile.h"
+#include "framework/profile/skin_data.h"
 #include "squad/skins/character_model.h"
-#include "squad/skins/skin_data.h"
 
 namespace Tavik {
 

@@ -6,6 +6,7 @@
 
 #include "framework/config/experiment_manager.h"
 #include "framework/profile/profile.h"
+#include "framework/profile/weapon_data.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
@@ -13,7 +14,6 @@
 #include "platform/data/content.h"
 #include "squad/units/baby.h"
 #include "squad/weapons/weapon.h"
-#include "squad/weapons/weapon_data.h"
 #include "squad/weapons/weapon_list.h"
 
 namespace Tavik {

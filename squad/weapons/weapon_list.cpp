@@ -2,10 +2,10 @@
 
 #include "framework/assets/asset_manager.h"
 #include "framework/profile/profile_links.h"
+#include "framework/profile/skin_data.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
-#include "squad/skins/skin_data.h"
 
 namespace Tavik {
 

@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "framework/profile/weapon_data.h"
 #include "platform/data/fields.h"
-#include "squad/weapons/weapon_data.h"
 
 namespace engine {
 class Content;

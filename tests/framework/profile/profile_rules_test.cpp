@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "framework/assets/asset_manager.h"
+#include "framework/profile/skin_data.h"
+#include "framework/profile/weapon_data.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
 #include "profile_test_support.h"
-#include "squad/skins/skin_data.h"
-#include "squad/weapons/weapon_data.h"
 #include "squad/weapons/weapon_list.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "framework/core/singleton.h"
 #include "framework/audio/sound_manager.h"
 #include "framework/profile/profile.h"
+#include "framework/profile/skin_data.h"
 #include "framework/screens/scene_manager.h"
 #include "framework/screens/scene_shield.h"
 #include "level/camera/camera_controller.h"
@@ -21,7 +22,6 @@
 #include "platform/render/camera.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sequence/sequence.h"
-#include "squad/skins/skin_data.h"
 #include "squad/units/gameplay_data.h"
 #include "squad/weapons/weapon_list.h"
 

@@ -16,6 +16,8 @@
 #include "framework/profile/profile.h"
 #include "framework/profile/profile_links.h"
 #include "framework/profile/save_passphrase.h"
+#include "framework/profile/skin_data.h"
+#include "framework/profile/weapon_data.h"
 #include "framework/screens/scene_manager.h"
 #include "framework/services/ads.h"
 #include "level/control/gameplay.h"
@@ -32,8 +34,6 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
 #include "squad/skins/skin_controller.h"
-#include "squad/skins/skin_data.h"
-#include "squad/weapons/weapon_data.h"
 
 namespace Tavik {
 namespace {

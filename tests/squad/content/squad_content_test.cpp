@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "framework/profile/save_passphrase.h"
+#include "framework/profile/skin_data.h"
+#include "framework/profile/weapon_data.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_register.h"
 #include "platform/physics/rigidbody.h"
 #include "squad/combat/dead_body.h"
 #include "squad/skins/character_model.h"
-#include "squad/skins/skin_data.h"
 #include "squad/skins/skin_texture.h"
 #include "squad/units/baby.h"
 #include "squad/weapons/weapon.h"
 #include "squad/weapons/weapon_controller.h"
-#include "squad/weapons/weapon_data.h"
 #include "tests/squad/squad_test_support.h"
 
 namespace squad_test {

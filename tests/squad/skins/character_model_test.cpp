@@ -1,12 +1,12 @@
 // Character models: the feature table, skin holders, skin application and its guards.
 #include <gtest/gtest.h>
 
+#include "framework/profile/skin_data.h"
 #include "platform/render/material.h"
 #include "platform/render/renderers.h"
 #include "platform/render/texture.h"
 #include "squad/skins/character_model.h"
 #include "squad/skins/skin_controller.h"
-#include "squad/skins/skin_data.h"
 #include "squad/skins/skins_fx.h"
 #include "tests/squad/squad_test_support.h"
 

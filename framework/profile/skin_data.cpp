@@ -1,4 +1,4 @@
-#include "squad/skins/skin_data.h"
+#include "framework/profile/skin_data.h"
 
 #include <map>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "squad/weapons/weapon_data.h"
+#include "framework/profile/weapon_data.h"
 
 #include <map>
 #include <utility>
