@@ -1,5 +1,5 @@
 # Included by app/CMakeLists.txt: the windowed entry point replaces the headless stand-in.
 if(GAME_WINDOWED)
-  target_sources(game PRIVATE ${CMAKE_CURRENT_LIST_DIR}/windowed_game.cpp)
-  target_link_libraries(game PRIVATE engine_render_gl engine_render_demo engine_audio_al)
+  target_sources(game_app PRIVATE ${CMAKE_CURRENT_LIST_DIR}/windowed_game.cpp)
+  target_link_libraries(game_app PRIVATE engine_render_gl engine_render_demo engine_audio_al)
 endif()
