@@ -137,9 +137,9 @@ class BuiltLevel(unittest.TestCase):
         self.assertTrue(grass_end <= tz < ship_z + local["FinishPos"][2])
         self.assertTrue(next(k for k in trigger["components"] if k["type"] == "BoxCollider")["isTrigger"])
 
-    def test_walls_block_on_the_engines_block_layer(self):
-        with open(os.path.join(REPO, "platform", "physics", "layers.cpp"), encoding="utf-8") as f:
-            m = re.search(r'n\[(\d+)\] = "Block";', f.read())
+    def test_walls_block_on_the_games_block_layer(self):
+        with open(os.path.join(REPO, "framework", "core", "layers.h"), encoding="utf-8") as f:
+            m = re.search(r"static constexpr int Block = (\d+);", f.read())
         self.assertIsNotNone(m)
         wall = next(c for c in self.root["children"] if c["name"] == "Wall0")
         self.assertEqual(wall["layer"], int(m.group(1)))
