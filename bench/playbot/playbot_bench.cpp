@@ -71,4 +71,5 @@ void BM_PlayLevel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlayLevel)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Every level of the packaged list (Level_001 to Level_010).
+BENCHMARK(BM_PlayLevel)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,18 +1,23 @@
-// A frame of the squad group steering 12 units through fresh grass, in the real game booted
-// headless (boot scene, gameplay screen, a generated 12-unit level), with the grass field's own
-// part of that frame (the group's cuts and region rebuild request, the redraw) measured apart.
+// A frame of the squad group steering its units through fresh grass, in the real game booted
+// headless (boot scene, gameplay screen, a generated level), with the grass field's own part of
+// that frame (the cuts, the region rebuild request, the redraw) measured apart.
+// Arguments: units, level length (root blocks of 6.4 m).
 //
-//   BM_SquadFrame/12      world frames while the stick is held up the lane: main-thread time of
-//                         the frame; the wait for the region rebuild's worker threads is a counter
-//                         (the frame's rebuild lands before the next frame, as on a phone at 60 Hz)
-//   BM_SquadGrassPart/12  the same squad moved by a frame's step each iteration, then exactly what
-//                         the group asks of the grass per frame: Crave (12 cuts + one region
-//                         rebuild request) and the redraw (Field::DoFrame)
+//   BM_SquadFrame/U/L      world frames while the stick is held up the lane: main-thread time of
+//                          the frame (mean, and p50 / p99 counters); the wait for the region
+//                          rebuild's worker threads is a counter (the frame's rebuild lands before
+//                          the next frame, as on a phone at 60 Hz)
+//   BM_SquadGrassPart/U/L  the same squad moved by a frame's step each iteration, then exactly what
+//                          the group asks of the grass per frame (BabyGroup::Crave: one cut per
+//                          unit, one region rebuild request) and the redraw (Field::DoFrame), each
+//                          part timed on its own (p50 / p99 counters)
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,9 +72,10 @@ void Rename(nlohmann::json& j, const std::string& to) {
   }
 }
 
-// The level: a long lane (length 8: 51 m of grass), `units` units in rows of 3 on a start cut,
-// each a copy of the test level's first unit.
-std::string MakeLevel(const fs::path& content, int units) {
+// The level: a long lane (`length` root blocks of grass), `units` units on a start cut, each a
+// copy of the test level's first unit: rows of 3, 0.6 apart, up to 12 units; rows of 5, 0.5
+// apart, beyond (so 30 units still stand on the start cut).
+std::string MakeLevel(const fs::path& content, int units, int length) {
   nlohmann::json play = nlohmann::json::parse(ReadFile(content / "Levels" / "Test" / "TestPlay.json"), nullptr, false);
   if (play.is_discarded()) return {};
   nlohmann::json unit;
@@ -78,7 +84,7 @@ std::string MakeLevel(const fs::path& content, int units) {
   if (unit.is_null()) return {};
   nlohmann::json level = play;
   level["root"]["name"] = "Bench12";
-  level["root"]["components"][0]["length"] = 8;
+  level["root"]["components"][0]["length"] = length;
   nlohmann::json children = nlohmann::json::array();
   children.push_back({{"name", "StartCarve"},
                       {"transform", {{"position", {0, 0, 0.2}}, {"scale", {4.4, 1, 4.4}}}},
@@ -88,14 +94,17 @@ std::string MakeLevel(const fs::path& content, int units) {
     const std::string name = "Baby" + std::to_string(i);
     Rename(u, name);
     u["name"] = name;
-    u["transform"]["position"] = {-0.6f + 0.6f * float(i % 3), 0.0f, 1.0f - 0.6f * float(i / 3)};
+    if (units <= 12)
+      u["transform"]["position"] = {-0.6f + 0.6f * float(i % 3), 0.0f, 1.0f - 0.6f * float(i / 3)};
+    else
+      u["transform"]["position"] = {-1.0f + 0.5f * float(i % 5), 0.0f, 1.0f - 0.5f * float(i / 5)};
     children.push_back(u);
   }
   level["root"]["children"] = children;
   return level.dump(1);
 }
 
-// The real game booted headless into the 12-unit level, the stick held up the lane.
+// The real game booted headless into the generated level, the stick held up the lane.
 struct Game {
   std::unique_ptr<test_support::ScratchStorage> scratch;
   fs::path root;
@@ -107,14 +116,14 @@ struct Game {
   engine::Subscription inputHook;
   bool ok = false;
 
-  explicit Game(int units) {
+  Game(int units, int length) {
     engine::sdk::Workers::SetInline(true);
     scratch = std::make_unique<test_support::ScratchStorage>("squad-bench");
     if (!scratch->ok()) return;
     root = scratch->root();
     Tavik::ResetGameProcessState();
     fs::copy(GAME_CONTENT_DIR, root / "content", fs::copy_options::recursive);
-    const std::string level = MakeLevel(root / "content", units);
+    const std::string level = MakeLevel(root / "content", units, length);
     if (level.empty()) return;
     std::ofstream(root / "content" / "Levels" / "Bench12.json", std::ios::binary) << level;
     std::ofstream(root / "content" / "Levels" / "LevelsList.csv", std::ios::binary) << "Level,Note\nBench12,\n";
@@ -166,9 +175,15 @@ struct Game {
   }
 };
 
+double Pct(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
 void BM_SquadFrame(benchmark::State& state) {
   const int units = int(state.range(0));
-  Game game(units);
+  Game game(units, int(state.range(1)));
   if (!game.ok) {
     state.SkipWithError("the squad did not start running");
     return;
@@ -177,26 +192,31 @@ void BM_SquadFrame(benchmark::State& state) {
   const float z0 = leader->transform().position().z;
   double waits = 0.0;
   int frames = 0;
+  std::vector<double> frameMs;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     game.world->Step();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    frameMs.push_back(1000.0 * s);
     const auto w0 = Clock::now();
     Tavik::GrassField::WaitForNavRebuilds();
     waits += std::chrono::duration<double>(Clock::now() - w0).count();
     ++frames;
   }
   const float walked = leader->transform().position().z - z0;
+  state.counters["frame_ms_p50"] = Pct(frameMs, 0.5);
+  state.counters["frame_ms_p99"] = Pct(frameMs, 0.99);
   state.counters["rebuild_wait_ms"] = frames ? 1000.0 * waits / frames : 0.0;
   state.counters["leader_m_per_s"] = frames ? walked / (frames / 60.0) : 0.0;
   state.counters["units_running"] = double(Game::Group()->ActionBabyCount());
 }
-// 1200 frames (20 s at 60 Hz) keep the leader inside the 51 m of grass.
-BENCHMARK(BM_SquadFrame)->Arg(12)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
+// 1200 frames (20 s at 60 Hz) keep the leader inside the 64 m of grass of a length-10 level.
+BENCHMARK(BM_SquadFrame)->Args({12, 10})->Args({30, 10})->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_SquadGrassPart(benchmark::State& state) {
   const int units = int(state.range(0));
-  Game game(units);
+  Game game(units, int(state.range(1)));
   if (!game.ok) {
     state.SkipWithError("the squad did not start running");
     return;
@@ -208,7 +228,8 @@ void BM_SquadGrassPart(benchmark::State& state) {
   Tavik::BabyGroup* group = Game::Group();
   Tavik::Field* field = Tavik::Gameplay::Instance()->Level()->Field();
   const float step = 2.6f / 60.0f;
-  double crave = 0.0, redraw = 0.0, waits = 0.0;
+  std::vector<double> cutMs, requestMs, redrawMs;
+  double waits = 0.0;
   int frames = 0;
   for (auto _ : state) {
     for (Tavik::Baby* b : group->Babies()) {
@@ -217,24 +238,39 @@ void BM_SquadGrassPart(benchmark::State& state) {
       b->transform().SetPosition(p);
       b->transform().SetForward({0.0f, 0.0f, 1.0f});
     }
+    // What BabyGroup::Crave does, with the cuts and the rebuild request timed apart.
     const auto t0 = Clock::now();
-    group->Crave();
+    glm::vec2 mn(std::numeric_limits<float>::max()), mx(std::numeric_limits<float>::lowest());
+    bool cut = false;
+    for (Tavik::Baby* b : group->Babies()) {
+      const glm::vec3 p = b->transform().position();
+      const glm::vec3 fw = b->transform().forward();
+      cut = field->Carve(glm::vec3(p.x + 0.1f * fw.x, 0.0f, p.z + 0.1f * fw.z), nullptr) || cut;
+      mn = glm::min(mn, glm::vec2(p.x, p.z));
+      mx = glm::max(mx, glm::vec2(p.x, p.z));
+    }
     const auto t1 = Clock::now();
-    field->DoFrame();
+    if (cut) Tavik::Field::UpdateNavRegion(mn, mx);
     const auto t2 = Clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
-    crave += std::chrono::duration<double>(t1 - t0).count();
-    redraw += std::chrono::duration<double>(t2 - t1).count();
+    field->DoFrame();
+    const auto t3 = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t3 - t0).count());
+    cutMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (cut) requestMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    redrawMs.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
     const auto w0 = Clock::now();
     Tavik::GrassField::WaitForNavRebuilds();
     if (engine::NavMeshSurface* s = Tavik::GrassField::Nav().surface.get(); s && s->navSurface()) s->navSurface()->ApplyAsyncResults();
     waits += std::chrono::duration<double>(Clock::now() - w0).count();
     ++frames;
   }
-  state.counters["crave_ms"] = frames ? 1000.0 * crave / frames : 0.0;
-  state.counters["redraw_ms"] = frames ? 1000.0 * redraw / frames : 0.0;
+  state.counters["cut_ms_p50"] = Pct(cutMs, 0.5);
+  state.counters["request_ms_p50"] = Pct(requestMs, 0.5);
+  state.counters["request_ms_p99"] = Pct(requestMs, 0.99);
+  state.counters["redraw_ms_p50"] = Pct(redrawMs, 0.5);
+  state.counters["redraw_ms_p99"] = Pct(redrawMs, 0.99);
   state.counters["rebuild_wait_ms"] = frames ? 1000.0 * waits / frames : 0.0;
 }
-BENCHMARK(BM_SquadGrassPart)->Arg(12)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_SquadGrassPart)->Args({12, 10})->Args({30, 10})->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 }  // namespace
