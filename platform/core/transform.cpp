@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -301,9 +302,12 @@ bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const glm::quat worldRot = rotation();
   const glm::vec3 worldScale = lossyScale();
 
-  // Detach.
+  // Detach. A child appears once in its parent's list; searching from the back makes taking
+  // children off the end (the common case: emptying a holder) constant-time.
   if (parent_) {
-    std::erase(parent_->children_, this);
+    auto& siblings = parent_->children_;
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
   } else {
     self.scene().RemoveRoot(&self);
   }

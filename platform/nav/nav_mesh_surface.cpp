@@ -142,6 +142,7 @@ void NavMeshSurface::EnsureSurface() {
   if (surface_ && same(s, builtSettings_)) return;
   DropSurface();
   surface_ = std::make_unique<NavSurface>(s);
+  surface_->SetFixedApplyLag(fixedLag_);
   builtSettings_ = s;
   ++serial_;
 }
@@ -202,29 +203,60 @@ std::vector<NavBuildMarkup> NavMeshSurface::OwnMarkups() const {
   return out;
 }
 
+void NavMeshSurface::AddHeld(GameObject* root, const std::vector<NavBuildMarkup>& markups, NavHeldSources& held,
+                             std::vector<NavBuildSource>& out) const {
+  const Transform* holder = held.holder;
+  if (!holder || held.sources.empty()) return;
+  const GameObject& holderObject = holder->gameObject();
+  if (!holderObject.activeInHierarchy() || holderObject.destroyed()) return;
+  if (root && !holder->IsChildOf(root->transform())) return;
+  if (!((layerMask >> unsigned(held.layer)) & 1u)) return;
+  // The nearest markup at or above the holder (below the root) decides, as for its children.
+  const NavBuildMarkup* markup = nullptr;
+  for (const Transform* t = holder; t && !markup; t = t->parent()) {
+    for (const NavBuildMarkup& m : markups)
+      if (m.root == t) markup = &m;  // the last of several on one object, as the collection does
+    if (root && t == &root->transform()) break;
+  }
+  if (markup && markup->ignoreFromBuild) return;
+  const int area = (markup && markup->overrideArea) ? markup->area : defaultArea;
+  for (NavBuildSource& s : held.sources) {
+    s.area = area;
+    out.push_back(std::move(s));
+  }
+  held.sources.clear();
+}
+
 std::shared_ptr<const NavSourceSnapshot> NavMeshSurface::Collect(GameObject* root,
-                                                                 const std::vector<NavBuildMarkup>& markups) {
+                                                                 const std::vector<NavBuildMarkup>& markups,
+                                                                 NavHeldSources* held) {
   std::vector<NavBuildSource> sources;
   sources.reserve(lastSourceCount_ + 16);
   CollectNavSources(root, CollectSettings(), markups, sources);
+  if (held) AddHeld(root, markups, *held, sources);
   lastSourceCount_ = sources.size();
   return NavSourceSnapshot::Make(std::move(sources), Volumes(), Links(), agentTypeID);
 }
 
-bool NavMeshSurface::BuildNavMesh() {
+bool NavMeshSurface::BuildNavMesh(NavHeldSources* held) {
   EnsureSurface();
   GameObject* root = collectObjects == NavCollectObjects::Children ? &gameObject() : nullptr;
-  return surface_->Build(Collect(root, OwnMarkups()));
+  return surface_->Build(Collect(root, OwnMarkups(), held));
 }
 
-uint32_t NavMeshSurface::UpdateNavMesh() {
+uint32_t NavMeshSurface::UpdateNavMesh(NavHeldSources* held) {
   EnsureSurface();
   GameObject* root = collectObjects == NavCollectObjects::Children ? &gameObject() : nullptr;
-  return surface_->RequestFullRebuild(Collect(root, OwnMarkups()));
+  return surface_->RequestFullRebuild(Collect(root, OwnMarkups(), held));
+}
+
+void NavMeshSurface::SetFixedRebuildLag(bool on) {
+  fixedLag_ = on;
+  if (surface_) surface_->SetFixedApplyLag(on);
 }
 
 uint32_t NavMeshSurface::UpdateNavMeshRegion(const std::vector<NavMeshModifier*>& modifiers, const NavBounds& bounds,
-                                             GameObject* groupRoot) {
+                                             GameObject* groupRoot, NavHeldSources* held) {
   EnsureSurface();
   std::vector<NavBuildMarkup> markups;
   for (NavMeshModifier* m : modifiers) {
@@ -236,7 +268,7 @@ uint32_t NavMeshSurface::UpdateNavMeshRegion(const std::vector<NavMeshModifier*>
     navlog::Warning("UpdateNavMeshRegion without a group root: nothing collected");
     return surface_->RequestRebuild(NavSourceSnapshot::Make({}, Volumes(), Links(), agentTypeID), bounds);
   }
-  return surface_->RequestRebuild(Collect(groupRoot, markups), bounds);
+  return surface_->RequestRebuild(Collect(groupRoot, markups, held), bounds);
 }
 
 void NavMeshSurface::OnEnable() {

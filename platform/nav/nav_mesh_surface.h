@@ -26,6 +26,12 @@
 // Modifier volumes and off-mesh links (NavMeshLink) of the surface's agent type are taken from
 // under the surface's own root (every scene for CollectObjects::All), also by region updates.
 //
+// Held sources (NavHeldSources): build geometry that a caller keeps outside the scene tree (many
+// small pieces would cost a scene object each to collect) and hands to a build or update as if
+// it lay under a holder object: it takes part exactly when an object of the given layer under
+// the holder would (the holder active in hierarchy, under the collection root, the layer in the
+// mask, no markup above ignoring it), with the area such an object would get.
+//
 // Lifecycle: OnEnable registers the surface with the NavSystem (agents may join it); OnDisable
 // removes it (its agents leave the mesh); OnDestroy cancels queued rebuilds and joins the
 // workers. Changing a build setting takes effect at the next BuildNavMesh (a new mesh).
@@ -60,6 +66,13 @@ struct NavCollectSettings {
 // Main thread. Returns the number of sources appended.
 size_t CollectNavSources(GameObject* root, const NavCollectSettings& settings,
                          const std::vector<NavBuildMarkup>& markups, std::vector<NavBuildSource>& out);
+
+// Sources standing in for objects of `layer` under `holder` (see "Held sources" above).
+struct NavHeldSources {
+  const Transform* holder = nullptr;
+  int layer = 0;
+  std::vector<NavBuildSource> sources;
+};
 
 class NavMeshSurface : public Component {
  public:
@@ -109,16 +122,21 @@ class NavMeshSurface : public Component {
   NavBuildSettings BuildSettings() const;
   NavCollectSettings CollectSettings() const;
 
-  // Synchronous full build from the sources collected by the settings. False when a tile failed.
-  bool BuildNavMesh();
+  // Synchronous full build from the sources collected by the settings (plus `held`, whose
+  // sources are moved out). False when a tile failed.
+  bool BuildNavMesh(NavHeldSources* held = nullptr);
   // Asynchronous full rebuild; returns the request's sequence number (0 when refused).
-  uint32_t UpdateNavMesh();
+  uint32_t UpdateNavMesh(NavHeldSources* held = nullptr);
   // The partial update of a region: markups from the given modifiers (active, enabled, on a
   // layer in the mask, affecting this agent type), sources collected under groupRoot (filtered
-  // as the surface's settings say), plus this surface's modifier volumes; only the tiles
-  // overlapping `bounds` are rebuilt. Returns the sequence number; nobody needs to wait for it.
+  // as the surface's settings say) and the held ones, plus this surface's modifier volumes; only
+  // the tiles overlapping `bounds` are rebuilt. Returns the sequence number; nobody needs to
+  // wait for it.
   uint32_t UpdateNavMeshRegion(const std::vector<NavMeshModifier*>& modifiers, const NavBounds& bounds,
-                               GameObject* groupRoot);
+                               GameObject* groupRoot, NavHeldSources* held = nullptr);
+  // Simulated runs: rebuilds land at a fixed one-frame lag (NavSurface::SetFixedApplyLag), also
+  // on a runtime mesh made later. Not saved with the component.
+  void SetFixedRebuildLag(bool on);
 
   // The runtime mesh (nullptr before the first build).
   NavSurface* navSurface() const { return surface_.get(); }
@@ -133,7 +151,11 @@ class NavMeshSurface : public Component {
   void OnDestroy() override;
 
  private:
-  std::shared_ptr<const NavSourceSnapshot> Collect(GameObject* root, const std::vector<NavBuildMarkup>& markups);
+  std::shared_ptr<const NavSourceSnapshot> Collect(GameObject* root, const std::vector<NavBuildMarkup>& markups,
+                                                   NavHeldSources* held);
+  // Appends the held sources that take part, with their area.
+  void AddHeld(GameObject* root, const std::vector<NavBuildMarkup>& markups, NavHeldSources& held,
+               std::vector<NavBuildSource>& out) const;
   std::vector<NavModifierVolume> Volumes() const;
   std::vector<NavOffMeshLink> Links() const;
   bool Covers(const GameObject& object) const;  // under the collection root
@@ -146,6 +168,7 @@ class NavMeshSurface : public Component {
   NavBuildSettings builtSettings_;
   uint64_t serial_ = 0;
   size_t lastSourceCount_ = 0;
+  bool fixedLag_ = false;
 };
 
 constexpr std::array<const char*, 2> EnumNames(NavCollectObjects) { return {"All", "Children"}; }

@@ -82,6 +82,7 @@ void NavSurface::Stop() {
   workers_.clear();
   queue_.clear();
   finished_.clear();
+  pendingInputs_.clear();
 }
 
 void NavSurface::StartWorkers() {
@@ -119,8 +120,16 @@ void NavSurface::WorkerMain() {
     result.tile = task.tile;
     result.inputHash = NavTileInputHash(settings_, *task.snapshot, task.tile.x, task.tile.y);
     lock.lock();
-    auto known = inputHashes_.find(Key(task.tile.x, task.tile.y));
+    const int64_t key = Key(task.tile.x, task.tile.y);
+    auto known = inputHashes_.find(key);
     result.reused = known != inputHashes_.end() && known->second == result.inputHash;
+    // An earlier request still in flight builds this tile from the very same input: it lands
+    // first (results apply in request order), so this one has nothing to add.
+    auto pending = pendingInputs_.find(key);
+    if (!result.reused && pending != pendingInputs_.end() && pending->second.seq < seq &&
+        pending->second.hash == result.inputHash)
+      result.reused = true;
+    if (pending == pendingInputs_.end() || pending->second.seq < seq) pendingInputs_[key] = {seq, result.inputHash};
     lock.unlock();
     double ms = -1.0;
     if (result.reused) {
@@ -199,7 +208,8 @@ uint32_t NavSurface::Submit(std::shared_ptr<const NavSourceSnapshot> snapshot, c
     for (auto& r : queue_)
       if (r->next == 0) ++notStarted;
     Request* back = queue_.empty() ? nullptr : queue_.back().get();
-    if (back && back->next == 0 && notStarted >= std::max(1, options_.maxQueuedRequests)) {
+    const bool sameFrame = back && (!fixedLag_ || back->submitFrame == frame_);
+    if (back && back->next == 0 && sameFrame && notStarted >= std::max(1, options_.maxQueuedRequests)) {
       // Fold into the newest queued request: per tile, the newer snapshot wins.
       ++stats_.merged;
       if (full) {
@@ -233,11 +243,24 @@ uint32_t NavSurface::Submit(std::shared_ptr<const NavSourceSnapshot> snapshot, c
   return seq;
 }
 
-int NavSurface::ApplyAsyncResults() {
+int NavSurface::ApplyAsyncResults() { return Apply(!fixedLag_); }
+
+int NavSurface::Apply(bool all) {
   std::vector<std::unique_ptr<Request>> done;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    done.swap(finished_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (all) {
+      done.swap(finished_);
+    } else {
+      // Every request of an earlier frame lands now, none of this frame's.
+      const uint64_t frame = frame_;
+      doneCv_.wait(lock, [&] {
+        return std::none_of(queue_.begin(), queue_.end(), [&](auto& r) { return r->submitFrame < frame; });
+      });
+      for (auto& r : finished_)
+        if (r->submitFrame < frame) done.push_back(std::move(r));
+      std::erase(finished_, nullptr);
+    }
   }
   std::sort(done.begin(), done.end(), [](auto& a, auto& b) { return a->seq < b->seq; });
   int changed = 0;
@@ -297,6 +320,7 @@ int NavSurface::ApplyRequest(Request& req) {
       r.snapshot.reset();
       std::lock_guard<std::mutex> lock(mutex_);
       ++stats_.tilesBuilt;
+      ++stats_.tilesBuiltOnApply;
     }
     if (r.data.error.empty()) inputs.emplace_back(Key(r.tile.x, r.tile.y), r.inputHash);
     if (it != tiles_.end() && r.data.error.empty() && it->second.hash == r.data.hash &&
@@ -329,11 +353,15 @@ int NavSurface::ApplyRequest(Request& req) {
       inputs.emplace_back(Key(t.x, t.y), 0);
     }
   }
-  if (!inputs.empty()) {
+  {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& [key, hash] : inputs) {
       if (hash) inputHashes_[key] = hash;
       else inputHashes_.erase(key);
+    }
+    for (const TileResult& r : req.results) {
+      auto pending = pendingInputs_.find(Key(r.tile.x, r.tile.y));
+      if (pending != pendingInputs_.end() && pending->second.seq <= req.seq) pendingInputs_.erase(pending);
     }
   }
   ++stats_.applied;
@@ -348,7 +376,7 @@ void NavSurface::WaitForBuilds() {
 
 void NavSurface::CompleteAsyncRebuilds() {
   WaitForBuilds();
-  ApplyAsyncResults();
+  Apply(true);
 }
 
 void NavSurface::CancelQueued() {

@@ -25,9 +25,19 @@
 //   their paths and the frame pays nothing for it. Before rasterising, a worker hashes the tile's
 //   input (settings plus the sources, volumes and links that reach the tile and its border); when
 //   it equals the input the tile in place was built from, the tile is not rasterised at all
-//   (stats().tilesSkipped). Should that tile change before the result is applied, the tile is
+//   (stats().tilesSkipped); nor when an earlier request still in flight builds it from the same
+//   input (it lands first). Should that tile change before the result is applied, the tile is
 //   built on the applying thread instead, so the mesh is always what a full build gives. The destructor drops
 //   queued work and joins the workers (a tile being built is finished first).
+//
+// Fixed lag (SetFixedApplyLag, for simulated runs)
+//   ApplyAsyncResults normally applies whatever the workers have finished, so when a rebuild lands
+//   depends on the machine's speed. With the fixed lag on, the navigation step of frame N applies
+//   exactly the requests submitted before frame N's navigation step began and after frame N-1's
+//   (waiting for the workers if they are not done), and never a newer one: every run applies the
+//   same rebuilds in the same frames, while the workers overlap the rest of the frame that asked.
+//   Requests are then merged only with requests of their own frame. CompleteAsyncRebuilds still
+//   applies everything.
 //
 // Tiles
 //   The tile grid is anchored at the world origin: tile (tx, tz) covers
@@ -86,6 +96,7 @@ struct NavRebuildStats {
   uint64_t applied = 0;        // requests applied
   uint64_t tilesBuilt = 0;     // tiles rasterised (the input of each differed from the tile in place)
   uint64_t tilesSkipped = 0;   // tile jobs whose input equals that of the tile in place (not rasterised)
+  uint64_t tilesBuiltOnApply = 0;  // of tilesBuilt: skipped tiles overtaken before they were applied
   uint64_t tilesDropped = 0;   // results older than their tile's stamp
   uint64_t tilesUnchanged = 0; // results equal to the tile in place (not swapped)
   uint64_t tileErrors = 0;
@@ -126,6 +137,9 @@ class NavSurface {
   void WaitForBuilds();
   // Drops every request no worker has started.
   void CancelQueued();
+  // The fixed one-frame lag of simulated runs (see the header comment). Off by default.
+  void SetFixedApplyLag(bool on) { fixedLag_ = on; }
+  bool fixedApplyLag() const { return fixedLag_; }
   NavRebuildStats stats() const;
 
   // ---- Tiles ---------------------------------------------------------------------------
@@ -192,6 +206,8 @@ class NavSurface {
   void StartWorkers();
   void WorkerMain();
   int ApplyRequest(Request& req);
+  // Applies finished requests: all of them (`all`), else those the fixed lag allows.
+  int Apply(bool all);
   void Stop();
 
   NavBuildSettings settings_;
@@ -205,6 +221,7 @@ class NavSurface {
   int tileCount_ = 0;
   uint32_t nextSeq_ = 1;
   uint64_t frame_ = 0;
+  bool fixedLag_ = false;
 
   // Shared with the workers, guarded by mutex_.
   mutable std::mutex mutex_;
@@ -214,6 +231,12 @@ class NavSurface {
   std::vector<std::unique_ptr<Request>> finished_; // all tasks finished, not applied
   // Copy of each tile's TileInfo::inputHash for the workers, written by the main thread.
   std::unordered_map<int64_t, uint64_t> inputHashes_;
+  // Per tile, the input of the newest request a worker has looked at that is not applied yet.
+  struct PendingInput {
+    uint32_t seq = 0;
+    uint64_t hash = 0;
+  };
+  std::unordered_map<int64_t, PendingInput> pendingInputs_;
   bool stopping_ = false;
   int busyWorkers_ = 0;
   NavRebuildStats stats_;

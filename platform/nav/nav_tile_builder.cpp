@@ -142,6 +142,11 @@ int BorderVoxels(const NavBuildSettings& s) {
 
 }  // namespace
 
+float NavTileBorder(const NavBuildSettings& s) {
+  if (!(s.voxelSize > 0.0f)) return 0.0f;
+  return float(BorderVoxels(s)) * s.voxelSize;
+}
+
 uint64_t NavTileInputHash(const NavBuildSettings& s, const NavSourceSnapshot& snap, int tx, int tz) {
   InputHasher h;
   h.Value(tx);
@@ -161,13 +166,16 @@ uint64_t NavTileInputHash(const NavBuildSettings& s, const NavSourceSnapshot& sn
   h.Value(s.maxTiles);
   if (!(s.voxelSize > 0.0f) || s.tileSize < 8) return h.h ? h.h : 1;
   const NavBounds grown = GrownTileBounds(s, tx, tz, BorderVoxels(s));
+  // Sources are numbered among those reaching the tile (in snapshot order), not by their place
+  // in the whole snapshot: a source added elsewhere does not change this tile's input.
   uint32_t marker = 0x5352u;  // sources
   h.Value(marker);
+  uint64_t ordinal = 0;
   for (size_t i = 0; i < snap.sources.size(); ++i) {
     const NavBounds& b = snap.sourceBounds[i];
     if (!b.OverlapsXZ(grown)) continue;
     const NavBuildSource& src = snap.sources[i];
-    h.Value(uint64_t(i));
+    h.Value(ordinal++);
     h.Vec(b.min);
     h.Vec(b.max);
     h.Value(src.shape);
@@ -184,10 +192,11 @@ uint64_t NavTileInputHash(const NavBuildSettings& s, const NavSourceSnapshot& sn
   }
   marker = 0x564fu;  // volumes
   h.Value(marker);
+  ordinal = 0;
   for (size_t i = 0; i < snap.volumes.size(); ++i) {
     if (!snap.volumeBounds[i].OverlapsXZ(grown)) continue;
     const NavModifierVolume& v = snap.volumes[i];
-    h.Value(uint64_t(i));
+    h.Value(ordinal++);
     h.Mat(v.transform);
     h.Vec(v.center);
     h.Vec(v.size);

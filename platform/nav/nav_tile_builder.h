@@ -36,6 +36,11 @@ void NavTileRange(const NavBounds& bounds, float tileWorldSize, glm::ivec2& outM
 
 NavBounds NavTileBounds(const NavBuildSettings& settings, int tx, int tz);
 
+// How far beyond its edges a tile reads sources (world units): the build border of
+// agent radius (rounded up to whole voxels) + 3 voxels. A source change reaches exactly the
+// tiles whose edges lie within this distance of it.
+float NavTileBorder(const NavBuildSettings& settings);
+
 // Max polygons per tile the 32-bit polygon references leave room for, given settings.maxTiles.
 int NavMaxPolysPerTile(const NavBuildSettings& settings);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "nav_test_scenes.h"
 #include "platform/core/log.h"
@@ -165,6 +166,58 @@ TEST_F(NavWorldTest, RegionUpdateCollectsUnderTheGroupRootWithMarkups) {
   EXPECT_FALSE(nav.SamplePosition({16, 1, 4}, 0.5f, hit)) << "ignored from build";
   EXPECT_TRUE(nav.SamplePosition({10, 0, 15}, 0.2f, hit)) << "tiles outside the bounds are kept";
 }
+
+// Held sources stand in for objects under their holder: they take part, and get their area,
+// exactly as such an object would.
+struct HeldCase {
+  const char* name;
+  enum Setup { Plain, HolderIgnored, ParentNotWalkable, LayerMasked, HolderInactive, HolderOutsideRoot } setup;
+  bool counted;   // among the collected sources
+  bool walkable;  // the top of the held box
+};
+
+class NavHeldSourcesTest : public NavWorldTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(NavHeldSourcesTest, TakePartAsAnObjectUnderTheHolderWould) {
+  const HeldCase& c = GetParam();
+  ASSERT_TRUE(surface->BuildNavMesh());
+  GameObject* group = world.CreateObject("OptimizingNav", root);
+  GameObject* middle = world.CreateObject("Middle", c.setup == HeldCase::HolderOutsideRoot ? root : group);
+  GameObject* holder = world.CreateObject("ActiveWalkable", middle);
+  std::vector<NavMeshModifier*> modifiers;
+  if (c.setup == HeldCase::HolderIgnored) {
+    auto& m = holder->AddComponent<NavMeshModifier>();
+    m.ignoreFromBuild = true;
+    modifiers.push_back(&m);
+  } else if (c.setup == HeldCase::ParentNotWalkable) {
+    auto& m = middle->AddComponent<NavMeshModifier>();
+    m.overrideArea = true;
+    m.area = kNavAreaNotWalkable;
+    modifiers.push_back(&m);
+  }
+  if (c.setup == HeldCase::HolderInactive) holder->SetActive(false);
+  NavHeldSources held;
+  held.holder = &holder->transform();
+  held.layer = c.setup == HeldCase::LayerMasked ? 5 : 0;
+  surface->layerMask = ~(1u << 5);
+  held.sources.push_back(NavBuildSource::Box(glm::vec3(4, 0.5f, 4), glm::vec3(2, 1, 2)));
+  surface->UpdateNavMeshRegion(modifiers, NavBounds{{0, -1, 0}, {8, 2, 8}}, group, &held);
+  EXPECT_EQ(surface->lastSourceCount(), c.counted ? 1u : 0u);
+  surface->navSurface()->WaitForBuilds();
+  world.Step();
+  NavMeshHit hit;
+  EXPECT_EQ(NavSystem::Ensure(world).SamplePosition({4, 1, 4}, 0.2f, hit), c.walkable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NavHeldSourcesTest,
+    ::testing::Values(HeldCase{"Plain", HeldCase::Plain, true, true},
+                      HeldCase{"HolderIgnored", HeldCase::HolderIgnored, false, false},
+                      HeldCase{"ParentNotWalkable", HeldCase::ParentNotWalkable, true, false},
+                      HeldCase{"LayerMasked", HeldCase::LayerMasked, false, false},
+                      HeldCase{"HolderInactive", HeldCase::HolderInactive, false, false},
+                      HeldCase{"HolderOutsideRoot", HeldCase::HolderOutsideRoot, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavWorldTest, LayerMaskAgentsAndRenderMeshes) {
   GameObject* other = AddBox("OtherLayer", {5, 1, 5}, {2, 2, 2});

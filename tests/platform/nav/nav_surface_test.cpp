@@ -400,3 +400,85 @@ TEST(NavRegionRebuild, DestroyingWithJobsInFlightIsClean) {
   }  // destructor cancels the queue and joins
   SUCCEED();
 }
+
+// Simulated runs: a frame's requests land at the next frame's navigation step, never earlier
+// even when the workers are done, never later even when they are slow (the step waits).
+TEST(NavRegionRebuild, FixedLagAppliesEachFramesRequestsAtTheNextFramesStep) {
+  Gate release;
+  std::atomic<uint32_t> holdSeq{0};
+  NavSurface::Options options;
+  options.onTileJobStart = [&](uint32_t seq, glm::ivec2) {
+    if (seq == holdSeq.load()) release.Wait();
+  };
+  NavSurface surface(TestSettings(), options);
+  surface.SetFixedApplyLag(true);
+  Scene scene;
+  scene.Floor();
+  ASSERT_TRUE(surface.Build(scene.Snapshot()));
+  const NavBounds oneTile{{4.0f, -1, 4.0f}, {5.0f, 1, 5.0f}};  // tile (1, 1)
+  Scene withBlock = scene;
+  withBlock.Block(4.2f, 4.2f, 4.8f, 4.8f);
+
+  // Frame 1 asks; its workers finish before its step, which still applies nothing.
+  const uint32_t first = surface.RequestRebuild(withBlock.Snapshot(), oneTile);
+  surface.WaitForBuilds();
+  surface.ApplyAsyncResults();
+  EXPECT_LT(surface.TileStamp(1, 1), first);
+  // Frame 2 asks again (the plain floor), held on its worker; its step applies frame 1 only.
+  holdSeq = first + 1;
+  const uint32_t second = surface.RequestRebuild(scene.Snapshot(), oneTile);
+  ASSERT_EQ(second, holdSeq.load());
+  surface.ApplyAsyncResults();
+  EXPECT_EQ(surface.TileStamp(1, 1), first);
+  NavMeshHit hit;
+  EXPECT_FALSE(surface.SamplePosition({4.5f, 0, 4.5f}, 0.2f, hit)) << "frame 1's block is in";
+  // Frame 3's step waits for frame 2's request, however long its worker takes.
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    release.Open();
+  });
+  surface.ApplyAsyncResults();
+  opener.join();
+  EXPECT_EQ(surface.TileStamp(1, 1), second);
+  EXPECT_TRUE(surface.SamplePosition({4.5f, 0, 4.5f}, 0.2f, hit)) << "frame 2's plain floor is back";
+  EXPECT_EQ(surface.stats().inFlight, 0);
+}
+
+TEST(NavRegionRebuild, FixedLagMergesQueuedRequestsOnlyWithinTheirFrame) {
+  Gate release;
+  std::atomic<bool> holding{false};
+  std::atomic<int> entered{0};
+  NavSurface::Options options;
+  options.workerCount = 1;
+  options.maxQueuedRequests = 1;
+  options.onTileJobStart = [&](uint32_t, glm::ivec2) {
+    if (!holding) return;
+    ++entered;
+    release.Wait();
+  };
+  NavSurface surface(TestSettings(), options);
+  surface.SetFixedApplyLag(true);
+  Scene scene;
+  scene.Floor();
+  ASSERT_TRUE(surface.Build(scene.Snapshot()));
+  holding = true;
+  const NavBounds oneTile{{4.0f, -1, 4.0f}, {5.0f, 1, 5.0f}};
+  surface.RequestRebuild(scene.Snapshot(), oneTile);  // occupies the only worker
+  while (entered == 0) std::this_thread::yield();
+  surface.RequestRebuild(scene.Snapshot(), oneTile);  // queued
+  surface.RequestRebuild(scene.Snapshot(), oneTile);  // the same frame: merged into it
+  EXPECT_EQ(surface.stats().merged, 1u);
+  std::thread opener([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    holding = false;
+    release.Open();
+  });
+  surface.ApplyAsyncResults();  // this frame's step lands none of this frame's requests
+  surface.RequestRebuild(scene.Snapshot(), oneTile);  // the next frame's: never folded into the queued one
+  EXPECT_EQ(surface.stats().merged, 1u);
+  surface.ApplyAsyncResults();
+  opener.join();
+  surface.ApplyAsyncResults();
+  EXPECT_EQ(surface.stats().inFlight, 0);
+  EXPECT_EQ(surface.stats().applied, 1u + 3u);  // the build, the first frame's two, the next frame's one
+}
