@@ -45,7 +45,6 @@ void Field::ReportError(const std::string& what) {
 void Field::OnCreate() { Setup(); }
 
 void Field::OnDestroy() {
-  rebuildWait_.Reset();
   GrassField::NavContext& nav = GrassField::Nav();
   if (nav.field == &grass_) nav.field = nullptr;
 }
@@ -96,22 +95,15 @@ void Field::Setup() {
   nav.modifiers.clear();
   nav.tileSize = 0.0f;
   if (surface != nullptr) {
-    // The level-placed cuts are walkable from the start: their pieces join the full build
-    // (gathered under the active holder for it, as a region rebuild does), so a squad standing
-    // on a start cut is on the navigation mesh at once.
-    if (!GrassField::noGrass && !grass_.blocks().empty()) {
-      engine::NavBounds all;
-      all.min = glm::vec3(-1.0e6f, -0.5f, -1.0e6f);
-      all.max = glm::vec3(1.0e6f, 0.5f, 1.0e6f);
-      grass_.CollectWalkable(all);
-    }
+    // The level-placed cuts are walkable from the start: their pieces join the full build (held
+    // under the active holder, as for a region rebuild), so a squad standing on a start cut is
+    // on the navigation mesh at once.
     GrassField::BuildNavMeshNow();
-    grass_.CleanUpWalkable();
     nav.tileSize = surface->voxelSize * static_cast<float>(surface->tileSize);
     surface->gameObject().GetComponentsInChildren<engine::NavMeshModifier>(nav.modifiers, true);
-    rebuildWait_ = world().AddFrameHook(engine::FramePhase::TweensAndDelays, [] {
-      if (engine::sdk::Workers::Inline()) GrassField::WaitForNavRebuilds();
-    });
+    // Simulated runs apply each frame's rebuilds in the next frame's navigation step, whatever
+    // the machine's speed, so a run does the same every time.
+    surface->SetFixedRebuildLag(engine::sdk::Workers::Inline());
     if (engine::Transform* root = gp->OptimizingNav()) {
       for (NavElement* element : surface->gameObject().GetComponentsInChildren<NavElement>(true))
         element->transform().SetParent(root, true);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "level/effects/fx_controller.h"
 #include "level/field/base_carve.h"
@@ -43,6 +45,7 @@ void GrassBlock::Init(const glm::vec3& position, const WalkableSetup& walkable, 
   position_ = position;
   squareSize_ = 2.0f * r;
   radius_ = r * 1.4142135f;
+  changed_ = walkable.changed;
 
   if (walkable.inactiveHolder) {
     engine::GameObject* holder = &walkable.inactiveHolder->gameObject();
@@ -106,6 +109,13 @@ engine::NavBounds GrassBlock::Bounds() const {
   return {position_ - half, position_ + half};
 }
 
+GrassUnit* GrassBlock::UnitAt(glm::ivec2 cell) {
+  // Tufts are stored column by column: cell (i, j) at 4 i + j.
+  if (!leaf_ || cell.x < 0 || cell.x > 3 || cell.y < 0 || cell.y > 3) return nullptr;
+  const size_t at = size_t(cell.x * 4 + cell.y);
+  return at < storage_.size() ? &storage_[at] : nullptr;
+}
+
 int GrassBlock::StandingCount() const {
   int n = 0;
   for (const GrassUnit* u = units_; u; u = u->next) ++n;
@@ -114,7 +124,12 @@ int GrassBlock::StandingCount() const {
 
 bool GrassBlock::WalkableOn() const { return pieceOn_; }
 
+void GrassBlock::MarkChanged() {
+  if (changed_) changed_->Encapsulate(Bounds());
+}
+
 void GrassBlock::SetPieceOn(bool on) {
+  if (pieceOn_ != on) MarkChanged();
   pieceOn_ = on;
   if (walkable_ && walkable_->activeSelf() != on) walkable_->SetActive(on);
 }
@@ -164,47 +179,49 @@ bool GrassBlock::CarveImpl(const glm::vec3& p, const RectDomain* domain, float r
     return OnBlocksCarved(broken, nRemain);
   }
 
-  const int before = StandingCount();
-  bool removed = false;
+  int removed = 0;
   if (mode == kCircle) {
-    removed |= RemoveWhere([&](const GrassUnit& u) { return glm::distance(p, u.position) <= r; });
-    if (domain) removed |= RemoveWhere([&](const GrassUnit& u) { return domain->Contains(u.position.x, u.position.z); });
+    removed += RemoveWhere([&](const GrassUnit& u) { return glm::distance(p, u.position) <= r; });
+    if (domain) removed += RemoveWhere([&](const GrassUnit& u) { return domain->Contains(u.position.x, u.position.z); });
   } else if (mode == kDomain) {
-    removed |= RemoveWhere([&](const GrassUnit& u) { return domain->Contains(u.position.x, u.position.z); });
+    removed += RemoveWhere([&](const GrassUnit& u) { return domain->Contains(u.position.x, u.position.z); });
   } else {
-    removed |= RemoveWhere([&](const GrassUnit& u) { return (*contains)(u.position); });
+    removed += RemoveWhere([&](const GrassUnit& u) { return (*contains)(u.position); });
   }
-  if (!removed || StandingCount() >= before) return false;
+  if (removed == 0) return false;
   OnUnitsCarved();
   return true;
 }
 
-bool GrassBlock::RemoveWhere(const std::function<bool(const GrassUnit&)>& remove) {
-  bool any = false;
+template <class Pred>
+int GrassBlock::RemoveWhere(const Pred& remove) {
+  int n = 0;
   GrassUnit* prev = nullptr;
   GrassUnit* u = units_;
   while (u) {
     GrassUnit* next = u->next;
     if (remove(*u)) {
       RemoveUnit(prev, u);
-      any = true;
+      ++n;
     } else {
       prev = u;
     }
     u = next;
   }
-  return any;
+  return n;
 }
 
 void GrassBlock::RemoveUnit(GrassUnit* prev, GrassUnit* unit) {
   if (prev) prev->next = unit->next;
   else units_ = unit->next;
   unit->next = nullptr;
+  unit->standing = false;
   if (nRemovedUnits_ < int(removedUnits_.size())) removedUnits_[size_t(nRemovedUnits_++)] = unit->intPos;
   if (FxController* fx = FxController::Instance()) fx->ShowGrassFx(unit->position);
 }
 
 void GrassBlock::OnUnitsCarved() {
+  MarkChanged();  // the piece is reshaped, if it was on already
   SetPieceOn(true);
   rendererOutdated_ = true;
   broken_ = true;
@@ -259,6 +276,34 @@ void GrassBlock::CollectWalkable(const engine::NavBounds& bounds, engine::Transf
   }
   for (auto& child : children_)
     if (child) child->CollectWalkable(bounds, holder);
+}
+
+
+void GrassBlock::AppendWalkable(const engine::NavBounds& bounds, const engine::Transform& home,
+                                const glm::mat4& holderToWorld, std::vector<engine::NavBuildSource>& out) const {
+  const float half = squareSize_ * 0.5f;
+  if (position_.x - half > bounds.max.x || position_.x + half < bounds.min.x || position_.z - half > bounds.max.z ||
+      position_.z + half < bounds.min.z)
+    return;  // Bounds().OverlapsXZ(bounds), without making the box
+  if (pieceOn_) {
+    if (!walkable_ || !piece_ || !walkable_->activeSelf() || !piece_->enabled()) return;
+    const engine::Transform& t = walkable_->transform();
+    if (t.parent() != &home) return;  // moved under a holder: collected there
+    glm::mat4 local(1.0f);
+    if (t.localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {  // as the pieces are made
+      local[0][0] = t.localScale().x;
+      local[1][1] = t.localScale().y;
+      local[2][2] = t.localScale().z;
+      local[3] = glm::vec4(t.localPosition(), 1.0f);
+    } else {
+      local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+              glm::scale(glm::mat4(1.0f), t.localScale());
+    }
+    piece_->AppendSource(holderToWorld == glm::mat4(1.0f) ? local : holderToWorld * local, out);
+    return;
+  }
+  for (const auto& child : children_)
+    if (child) child->AppendWalkable(bounds, home, holderToWorld, out);
 }
 
 }  // namespace Tavik

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -51,10 +52,12 @@ struct GeometryPlugin {
   static GeometryPlugin Library();
 };
 
-// Where blocks put their walkable pieces. Pieces are created under `inactiveHolder`.
+// Where blocks put their walkable pieces. Pieces are created under `inactiveHolder`. `changed`,
+// when set, grows by the bounds of every block whose walkable piece is switched or reshaped.
 struct WalkableSetup {
   engine::Transform* inactiveHolder = nullptr;
   int layer = 0;
+  engine::NavBounds* changed = nullptr;
 };
 
 class GrassBlock {
@@ -85,6 +88,11 @@ class GrassBlock {
   // ---- Navigation --------------------------------------------------------------------------
   // Moves the switched-on pieces whose block bounds meet `bounds` (x and z) under `holder`.
   void CollectWalkable(const engine::NavBounds& bounds, engine::Transform& holder);
+  // The same pieces as build sources, without moving them: each piece that lies under `home`
+  // (pieces moved elsewhere are collected where they are) as if it lay under a holder whose
+  // world matrix is `holderToWorld`, keeping its local values.
+  void AppendWalkable(const engine::NavBounds& bounds, const engine::Transform& home, const glm::mat4& holderToWorld,
+                      std::vector<engine::NavBuildSource>& out) const;
 
   // ---- State -------------------------------------------------------------------------------
   std::array<std::unique_ptr<GrassBlock>, 4>& Children() { return children_; }
@@ -106,6 +114,8 @@ class GrassBlock {
   int StandingCount() const;
   const std::array<glm::ivec2, 16>& RemovedUnits() const { return removedUnits_; }
   int RemovedCount() const { return nRemovedUnits_; }
+  // A leaf's tuft of cell (x, z), standing or cut (nullptr outside 0..3 or on an inner block).
+  GrassUnit* UnitAt(glm::ivec2 cell);
 
   engine::GameObject* Walkable() const { return walkable_; }
   GrassWalkable* WalkablePiece() const { return piece_; }
@@ -115,7 +125,8 @@ class GrassBlock {
  private:
   bool CarveImpl(const glm::vec3& p, const RectDomain* domain, float r, int mode,
                  const std::function<bool(const glm::vec3&)>* contains);
-  bool RemoveWhere(const std::function<bool(const GrassUnit&)>& remove);
+  template <class Pred>
+  int RemoveWhere(const Pred& remove);  // the number of tufts removed
   void RemoveUnit(GrassUnit* prev, GrassUnit* unit);
   void OnUnitsCarved();
   bool OnBlocksCarved(bool broken, int nRemain);
@@ -126,8 +137,11 @@ class GrassBlock {
   GrassUnit* units_ = nullptr;
   std::array<glm::ivec2, 16> removedUnits_{};
   int nRemovedUnits_ = 0;
+  void MarkChanged();
+
   engine::GameObject* walkable_ = nullptr;
   GrassWalkable* piece_ = nullptr;
+  engine::NavBounds* changed_ = nullptr;
   int vertexCount_ = 0;
   int indexCount_ = 0;
   bool leaf_ = false;

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav_mesh_surface.h"
+#include "platform/nav/nav_types.h"
 #include "platform/nav/nav_tile_builder.h"
 #include "platform/render/renderers.h"
 
@@ -77,6 +78,10 @@ bool GrassField::BakeGrass(const BakeSettings& settings) {
   if (!walkable.inactiveHolder)
     engine::Log::Warning("GrassField.BakeGrass: no inactive walkable holder; cut ground will not be walkable");
   walkable.layer = settings.walkableLayer;
+  walkable.changed = &changed_;
+  changed_ = {};
+  pieceHome_ = walkable.inactiveHolder;
+  walkableLayer_ = settings.walkableLayer;
   engine::GameObject& parent = *settings.parent;
   for (int i = 0; i < length_; ++i) {
     auto block = std::make_unique<GrassBlock>();
@@ -180,6 +185,15 @@ engine::NavBounds GrassField::RegionBounds(glm::vec2 min, glm::vec2 max, float t
   return b;
 }
 
+engine::NavBounds GrassField::RebuildBounds(const engine::NavBounds& changed, float border) {
+  engine::NavBounds b;
+  if (changed.Empty()) return b;
+  const float grow = std::max(0.0f, border) + 1.0e-3f;
+  b.min = glm::vec3(changed.min.x - grow, -0.5f, changed.min.z - grow);
+  b.max = glm::vec3(changed.max.x + grow, 0.5f, changed.max.z + grow);
+  return b;
+}
+
 engine::NavBounds GrassField::CollectBounds(const engine::NavBounds& region, float tileSize, float border) {
   if (region.Empty() || !(tileSize > 0.0f)) return region;
   glm::ivec2 lo, hi;
@@ -190,20 +204,33 @@ engine::NavBounds GrassField::CollectBounds(const engine::NavBounds& region, flo
   return b;
 }
 
+namespace {
+engine::NavBounds Everywhere() {
+  engine::NavBounds all;
+  all.min = glm::vec3(-1.0e6f, -0.5f, -1.0e6f);
+  all.max = glm::vec3(1.0e6f, 0.5f, 1.0e6f);
+  return all;
+}
+}  // namespace
+
 void GrassField::UpdateNavRegion(glm::vec2 min, glm::vec2 max) {
   NavContext& nav = Nav();
   engine::NavMeshSurface* surface = nav.surface.get();
-  float t = nav.tileSize;
-  float border = 0.0f;
+  GrassField* field = nav.field;
+  engine::NavBounds changed;
+  changed.min = glm::vec3(std::min(min.x, max.x), 0.0f, std::min(min.y, max.y));
+  changed.max = glm::vec3(std::max(min.x, max.x), 0.0f, std::max(min.y, max.y));
+  if (field && !noGrass) changed.Encapsulate(field->TakeChangedBounds());
   if (surface) {
     const engine::NavBuildSettings s = surface->BuildSettings();
+    float t = nav.tileSize;
     if (!(t > 0.0f)) t = s.TileWorldSize();
-    border = s.agentRadius + 3.0f * s.voxelSize;
+    const float border = engine::NavTileBorder(s);
+    const engine::NavBounds region = RebuildBounds(changed, border);
+    engine::NavHeldSources held;
+    if (field && !noGrass) field->AppendWalkable(CollectBounds(region, t, border), held);
+    if (!region.Empty()) surface->UpdateNavMeshRegion(nav.modifiers, region, nav.optimizingNav.get(), &held);
   }
-  const engine::NavBounds region = RegionBounds(min, max, t);
-  GrassField* field = nav.field;
-  if (field && !noGrass) field->CollectWalkable(CollectBounds(region, t, border));
-  if (surface && !region.Empty()) surface->UpdateNavMeshRegion(nav.modifiers, region, nav.optimizingNav.get());
   grassDisplayUpdated = false;
   if (field) field->CleanUpWalkable();
 }
@@ -216,23 +243,27 @@ void GrassField::UpdateNavRegion(const glm::vec3& position, float radius) {
 
 void GrassField::UpdateNavMesh() {
   // The whole surface is rebuilt from what lies under it, so the mown ground joins the
-  // collection (gathered under the active holder, as for a region rebuild) or it would drop out
-  // of the mesh and strand the squad.
+  // collection (held under the active holder, as for a region rebuild) or it would drop out of
+  // the mesh and strand the squad.
   GrassField* field = Nav().field;
-  if (field && !noGrass && Nav().surface) {
-    engine::NavBounds all;
-    all.min = glm::vec3(-1.0e6f, -0.5f, -1.0e6f);
-    all.max = glm::vec3(1.0e6f, 0.5f, 1.0e6f);
-    field->CollectWalkable(all);
+  engine::NavHeldSources held;
+  if (field && !noGrass) {
+    field->TakeChangedBounds();
+    field->AppendWalkable(Everywhere(), held);
   }
-  if (Nav().surface) Nav().surface->UpdateNavMesh();
+  if (Nav().surface) Nav().surface->UpdateNavMesh(&held);
   grassDisplayUpdated = false;
-  if (field) field->CleanUpWalkable();
 }
 
 bool GrassField::BuildNavMeshNow() {
   if (!Nav().surface) return false;
-  return Nav().surface->BuildNavMesh();
+  GrassField* field = Nav().field;
+  engine::NavHeldSources held;
+  if (field && !noGrass) {
+    field->TakeChangedBounds();
+    field->AppendWalkable(Everywhere(), held);
+  }
+  return Nav().surface->BuildNavMesh(&held);
 }
 
 void GrassField::CancelNavRebuilds() {
@@ -246,6 +277,21 @@ void GrassField::WaitForNavRebuilds() {
   engine::NavMeshSurface* surface = Nav().surface.get();
   if (!surface || !surface->navSurface()) return;
   surface->navSurface()->WaitForBuilds();
+}
+
+void GrassField::AppendWalkable(const engine::NavBounds& bounds, engine::NavHeldSources& out) const {
+  engine::Transform* holder = Nav().activeWalkable.get();
+  if (noGrass || !holder || !pieceHome_) return;
+  out.holder = holder;
+  out.layer = walkableLayer_;
+  const glm::mat4& holderToWorld = holder->localToWorldMatrix();
+  for (const auto& block : blocks_) block->AppendWalkable(bounds, *pieceHome_, holderToWorld, out.sources);
+}
+
+engine::NavBounds GrassField::TakeChangedBounds() {
+  engine::NavBounds b = changed_;
+  changed_ = {};
+  return b;
 }
 
 void GrassField::CollectWalkable(const engine::NavBounds& bounds) {

@@ -11,20 +11,23 @@
 //   grass.DoFrame();                        // each frame (PlayState): redraw rule, then latches
 //   grass.Carve(pos, 0.4f);                 // cut + clippings + region rebuild around it
 //   if (grass.Carve(pos, nullptr)) ...      // cut only; the caller rebuilds:
-//   GrassField::UpdateNavRegion(min, max);  // ground-plane box (x, z)
+//   GrassField::UpdateNavRegion(min, max);  // ground-plane box (x, z) of what changed
 //
 // Redraw rule: a cut only marks quarters outdated. grassDisplayUpdated is cleared by the
 // navigation updates (UpdateNavRegion, UpdateNavMesh), and the next DoFrame then rebuilds the
 // outdated quarters, each at most once.
 //
-// Region rebuilds: the asked box grows to whole-or-half tile lines with 2.5 tiles of margin
-// (RegionBounds). The navigation surface rebuilds every tile that box overlaps, and each tile
-// build reads the sources over the tile plus its border, so the walkable pieces are collected
-// over that whole tile-aligned area plus the border (CollectBounds), not just the asked box:
-// edge tiles are never rebuilt without the pieces of their outer half. The surface applies
-// results in request order and never lets an older rebuild replace a newer tile; rebuilds still
-// running when the level goes are cancelled and joined (CancelNavRebuilds, the surface's own
-// teardown).
+// Region rebuilds: the rebuilt tiles are those a change reaches: the tiles whose build reads
+// anything inside the asked box or inside a block whose walkable piece was switched or
+// reshaped since the last navigation update (the field keeps the union of those blocks), i.e.
+// the union grown by the tile build border (RebuildBounds). A squad's cut reaches one to four
+// tiles. Each tile build reads the sources over the tile plus its border, so the walkable pieces
+// are collected over those whole tiles plus the border (CollectBounds): edge tiles are never
+// rebuilt without the pieces of their outer half. The pieces are handed to the surface straight
+// from the quadtree's leaves, standing in for children of the active holder (no piece object
+// moves). The surface applies results in request order and never lets an older rebuild replace
+// a newer tile; rebuilds still running when the level goes are cancelled and joined
+// (CancelNavRebuilds, the surface's own teardown).
 //
 // Threads: main thread only.
 #include <functional>
@@ -45,6 +48,7 @@ class GameObject;
 class Transform;
 class NavMeshSurface;
 class NavMeshModifier;
+struct NavHeldSources;
 }  // namespace engine
 
 namespace Tavik {
@@ -140,22 +144,33 @@ class GrassField {
   // The asynchronous rebuild of the whole surface; every switched-on walkable piece takes part
   // (the mown ground stays walkable).
   static void UpdateNavMesh();
-  // The synchronous full build of set-up (true when every tile built).
+  // The synchronous full build of set-up (true when every tile built), every switched-on
+  // walkable piece included.
   static bool BuildNavMeshNow();
   // Drops queued region rebuilds and waits for the running ones (level teardown).
   static void CancelNavRebuilds();
   // Waits until every asked rebuild has finished on the workers (they are applied in the
-  // frame's navigation step as usual). Headless runs and tests call it once per frame, before
-  // the navigation step, so each cut is walkable in the next frame whatever the machine's speed:
-  // the run is deterministic. Costs the rebuild time on the main thread.
+  // frame's navigation step as usual). For benchmarks and tools that time a frame without the
+  // workers' share; simulated runs need not call it (the surface's fixed lag keeps them
+  // deterministic). Costs the rebuild time on the main thread.
   static void WaitForNavRebuilds();
-  // The rebuild bounds of a ground-plane box for tile size t (y from -0.5 to 0.5).
+  // A ground-plane box grown to whole-or-half tile lines with 2.5 tiles of margin, for tile size
+  // t (y from -0.5 to 0.5).
   static engine::NavBounds RegionBounds(glm::vec2 min, glm::vec2 max, float t);
+  // The bounds whose tiles a region rebuild covers: the box `changed` (x and z) grown by the tile
+  // build border, plus a hair so a change touching a tile's border still reaches that tile
+  // (y from -0.5 to 0.5).
+  static engine::NavBounds RebuildBounds(const engine::NavBounds& changed, float border);
   // Where walkable pieces are collected for those bounds: the tiles they overlap, grown by the
   // tile build border (agent radius + 3 voxels).
   static engine::NavBounds CollectBounds(const engine::NavBounds& region, float tileSize, float border);
   void CollectWalkable(const engine::NavBounds& bounds);
   void CleanUpWalkable();
+  // The switched-on pieces meeting `bounds` as sources held under the active holder (empty
+  // without one); pieces that CollectWalkable moved are left to the scene collection.
+  void AppendWalkable(const engine::NavBounds& bounds, engine::NavHeldSources& out) const;
+  // The union of the blocks whose walkable piece changed since the last call (empty if none).
+  engine::NavBounds TakeChangedBounds();
 
   // ---- State -------------------------------------------------------------------------------
   const std::vector<std::unique_ptr<GrassBlock>>& blocks() const { return blocks_; }
@@ -168,6 +183,9 @@ class GrassField {
   std::vector<GrassRenderer*> grass_;
   GrassSkin* skin_ = nullptr;
   int length_ = 0;
+  engine::Transform* pieceHome_ = nullptr;  // where the pieces were made (the inactive holder)
+  int walkableLayer_ = 0;
+  engine::NavBounds changed_;
 };
 
 }  // namespace Tavik

@@ -7,6 +7,7 @@
 //
 // Random draws per tuft, in order: u (variant), dx, dz (jitter in [-0.025, 0.025]), from the
 // engine's shared generator (engine::Random::Shared()).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ class GrassUnit {
   glm::ivec2 intPos{0};
   const MeshData* mesh = nullptr;
   GrassUnit* next = nullptr;
+  bool standing = true;  // false once cut (it then is in no list)
+  uint32_t drawSlot = UINT32_MAX;  // its entry in its quarter renderer's tables (GrassRenderer)
 
   int VertexCount() const { return int(vertices.size()); }
   int IndexCount() const { return mesh ? int(mesh->triangles.size()) : 0; }

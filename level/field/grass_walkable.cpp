@@ -26,8 +26,12 @@ void GrassWalkable::ShowCells(const float* vertices, int vertexCount, const int3
 }
 
 void GrassWalkable::CollectNavSources(std::vector<engine::NavBuildSource>& out) const {
+  AppendSource(transform().localToWorldMatrix(), out);
+}
+
+void GrassWalkable::AppendSource(const glm::mat4& localToWorld, std::vector<engine::NavBuildSource>& out) const {
   if (!mesh_ || mesh_->indices.empty()) return;
-  out.push_back(engine::NavBuildSource::Mesh(mesh_, transform().localToWorldMatrix()));
+  out.push_back(engine::NavBuildSource::Mesh(mesh_, localToWorld));
 }
 
 }  // namespace Tavik

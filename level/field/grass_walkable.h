@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"
@@ -37,6 +38,8 @@ class GrassWalkable : public engine::Component, public engine::INavSourceProvide
   int growCount() const { return grows_; }
 
   void CollectNavSources(std::vector<engine::NavBuildSource>& out) const override;
+  // The piece's mesh placed by `localToWorld` (nothing when it has no triangles).
+  void AppendSource(const glm::mat4& localToWorld, std::vector<engine::NavBuildSource>& out) const;
 
  private:
   std::shared_ptr<const engine::NavTriangleMesh> mesh_;

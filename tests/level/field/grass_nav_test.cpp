@@ -2,6 +2,8 @@
 // pieces collected for them, lanes that open after a cut, seams at region edges, kept tiles.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "grass_fixture.h"
@@ -161,6 +163,52 @@ TEST_F(GrassNav, TilesOutsideTheBoundsKeepTheirHash) {
     EXPECT_EQ(nav.TileHash(t.x, t.y), hash) << "tile " << t.x << ", " << t.y;
   }
   EXPECT_GT(outside, 0);
+}
+
+// A cut's rebuild covers only the tiles the change reaches (not the 2.5-tile margin around the
+// asked box), hands the pieces over without moving their objects, and leaves the mesh exactly as
+// a full build of the same ground gives it.
+TEST_F(GrassNav, ACutRebuildsOnlyTheTilesItReachesAndMatchesAFullBuild) {
+  MowLane(0.0f, 0.35f);
+  engine::NavSurface& nav = *surface->navSurface();
+  const float t = surface->BuildSettings().TileWorldSize();
+  const glm::vec3 at(1.0f, 0.0f, 2.2f);
+  ASSERT_TRUE(w.grass.Carve(at, nullptr));
+  GrassBlock* leaf = nullptr;
+  std::function<void(GrassBlock&)> find = [&](GrassBlock& b) {
+    if (b.IsLeaf()) {
+      if (b.WalkableOn() && !leaf) leaf = &b;
+      return;
+    }
+    for (auto& c : b.Children())
+      if (c) find(*c);
+  };
+  find(*w.grass.blocks().front());
+  ASSERT_NE(leaf, nullptr);
+  const engine::Transform& piece = leaf->Walkable()->transform();
+  const engine::Transform* home = piece.parent();
+  const uint64_t version = piece.version();
+
+  const engine::NavRebuildStats before = nav.stats();
+  const glm::vec2 lo(at.x - 0.1f, at.z - 0.1f), hi(at.x + 0.1f, at.z + 0.1f);
+  GrassField::UpdateNavRegion(lo, hi);
+  EXPECT_EQ(piece.parent(), home) << "no piece object moves for a rebuild";
+  EXPECT_EQ(piece.version(), version);
+  Settle();
+  const engine::NavRebuildStats after = nav.stats();
+  const uint64_t jobs = (after.tilesBuilt + after.tilesSkipped) - (before.tilesBuilt + before.tilesSkipped);
+  glm::ivec2 mlo, mhi;
+  engine::NavTileRange(GrassField::RegionBounds(lo, hi, t), t, mlo, mhi);
+  EXPECT_GE(jobs, 1u);
+  EXPECT_LE(jobs, 9u) << "the cut's leaves grown by the build border span at most three tiles each way";
+  EXPECT_LT(jobs, uint64_t((mhi.x - mlo.x + 1) * (mhi.y - mlo.y + 1)));
+
+  std::map<std::pair<int, int>, uint64_t> region;
+  for (glm::ivec2 tile : nav.Tiles()) region[{tile.x, tile.y}] = nav.TileHash(tile.x, tile.y);
+  ASSERT_TRUE(GrassField::BuildNavMeshNow());
+  std::map<std::pair<int, int>, uint64_t> full;
+  for (glm::ivec2 tile : nav.Tiles()) full[{tile.x, tile.y}] = nav.TileHash(tile.x, tile.y);
+  EXPECT_EQ(region, full);
 }
 
 TEST_F(GrassNav, RebuildsRunningWhenTheLevelGoesAreCancelledAndJoined) {

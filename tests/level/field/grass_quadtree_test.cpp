@@ -1,6 +1,8 @@
 // The grass quadtree: structure, tuft layout, variants by chance, noise columns, quarter redraws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -262,6 +264,88 @@ TEST(GrassRedraw, CutShowsOnlyAfterTheNavigationUpdateAndOnlyInTouchedQuarters) 
   GrassField::grassDisplayUpdated = false;
   w.grass.DoFrame();
   EXPECT_EQ(w.grass.grass()[0]->rebuildCount(), before[0] + 1);
+}
+
+using Triangle = std::array<float, 30>;  // three vertices: position, uv, uv2, normal
+
+// What the mesh draws, whatever the order of its arrays: every triangle, sorted.
+std::vector<Triangle> DrawnTriangles(const engine::Mesh& m) {
+  std::vector<Triangle> out;
+  const std::vector<uint32_t>& idx = m.GetTriangles();
+  for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+    Triangle tri{};
+    for (size_t c = 0; c < 3; ++c) {
+      const uint32_t v = idx[t + c];
+      const float values[10] = {m.vertices[v].x, m.vertices[v].y, m.vertices[v].z, m.uv[v].x,      m.uv[v].y,
+                                m.uv2[v].x,      m.uv2[v].y,      m.normals[v].x,  m.normals[v].y, m.normals[v].z};
+      std::copy(values, values + 10, tri.begin() + std::ptrdiff_t(10 * c));
+    }
+    out.push_back(tri);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// What the standing tufts under a block look like, straight from the tufts.
+std::vector<Triangle> StandingTriangles(const GrassBlock& block) {
+  std::vector<Triangle> out;
+  std::function<void(const GrassBlock&)> visit = [&](const GrassBlock& b) {
+    if (!b.IsLeaf()) {
+      for (const auto& c : b.Children())
+        if (c) visit(*c);
+      return;
+    }
+    for (const GrassUnit* u = b.Units(); u; u = u->next) {
+      const std::vector<int>& tris = u->mesh->triangles;
+      for (size_t k = 0; k + 2 < tris.size(); k += 3) {
+        Triangle tri{};
+        for (size_t c = 0; c < 3; ++c) {
+          const size_t v = size_t(tris[k + c]);
+          const float values[10] = {u->vertices[v].x,       u->vertices[v].y,       u->vertices[v].z,
+                                    u->mesh->uv[v].x,       u->mesh->uv[v].y,       u->uv2[v].x,
+                                    u->uv2[v].y,            u->mesh->normals[v].x, u->mesh->normals[v].y,
+                                    u->mesh->normals[v].z};
+          std::copy(values, values + 10, tri.begin() + std::ptrdiff_t(10 * c));
+        }
+        out.push_back(tri);
+      }
+    }
+  };
+  visit(block);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(GrassRedraw, CutsUpdateTheQuarterInPlaceAndItDrawsExactlyTheStandingTufts) {
+  grasstest::GrassWorld w(1);
+  w.grass.UpdateGrassDisplay();
+  GrassRenderer* r = w.grass.grass()[1];  // x < 0, z > 0
+  const engine::Mesh* shared = r->mesh().get();
+  ASSERT_NE(shared, nullptr);
+  ASSERT_EQ(DrawnTriangles(*shared), StandingTriangles(*r->Logic()));
+  uint32_t seed = 7;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1u << 24);
+  };
+  int updates = 0;
+  for (int k = 0; k < 40; ++k) {
+    const int verticesBefore = r->Logic()->VertexCount();
+    const glm::vec3 at(-2.4f + 2.4f * next(), 0.0f, 3.2f * next());
+    if (!w.grass.Carve(at, nullptr)) continue;
+    GrassField::grassDisplayUpdated = false;
+    w.grass.DoFrame();
+    ASSERT_EQ(r->mesh().get(), shared);
+    EXPECT_EQ(r->fillCount(), 1) << "cut " << k << " refilled the whole quarter";
+    EXPECT_EQ(r->lastWrittenVertices(), verticesBefore - r->Logic()->VertexCount()) << "cut " << k;
+    updates += verticesBefore != r->Logic()->VertexCount();
+    ASSERT_EQ(int(shared->vertices.size()), r->Logic()->VertexCount());
+    ASSERT_EQ(int(shared->indexCount()), r->Logic()->IndexCount());
+    ASSERT_TRUE(shared->Validate().empty()) << shared->Validate();
+    ASSERT_EQ(DrawnTriangles(*shared), StandingTriangles(*r->Logic())) << "after cut " << k;
+  }
+  EXPECT_GT(updates, 10);
+  EXPECT_EQ(r->rebuildCount(), 1 + updates);
 }
 
 TEST(GrassRedraw, QuarterWithEveryTuftCutShowsNoMeshAndNoGrassDrawsNothing) {
