@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,6 +67,27 @@ void BM_TileBuild(benchmark::State& state) {
   state.SetLabel("one 40-voxel tile, 0.05 m voxels");
 }
 BENCHMARK(BM_TileBuild)->Unit(benchmark::kMicrosecond);
+
+// Worker time of one tile as the gameplay screen builds it (agent radius 0.2) over mown ground
+// (0.4 m leaf squares and a few props). Args: voxel size in millimetres, voxels per tile side,
+// partition (0 watershed, 1 monotone).
+void BM_GameplayTileBuild(benchmark::State& state) {
+  NavBuildSettings s;
+  s.agentRadius = 0.2f;
+  s.voxelSize = float(state.range(0)) / 1000.0f;
+  s.tileSize = int(state.range(1));
+  s.partition = state.range(2) == 1 ? NavPartition::Monotone : NavPartition::Watershed;
+  auto snap = Snap(MownField(0, 0, 10));
+  for (auto _ : state) {
+    NavTileData tile = BuildNavTile(s, *snap, 1, 1);
+    benchmark::DoNotOptimize(tile.size);
+  }
+  state.SetLabel(std::to_string(s.TileWorldSize()).substr(0, 4) + " m tile");
+}
+BENCHMARK(BM_GameplayTileBuild)
+    ->Args({50, 64, 0})->Args({50, 32, 0})->Args({50, 24, 0})->Args({50, 64, 1})->Args({50, 32, 1})
+    ->Args({100, 32, 0})->Args({100, 16, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // Main thread: making the snapshot (copying ~630 sources) and submitting the request.
 // Wall time of those two calls only (the workers' time is not the main thread's).

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <cstdlib>
 #include <filesystem>
@@ -175,6 +176,14 @@ struct Game {
   }
 };
 
+// Milliseconds of CPU time the calling thread has used (the machine is shared: wall time
+// includes the waits of a thread that is ready but not running).
+double ThreadCpuMs() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
 double Pct(std::vector<double> v, double p) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -190,12 +199,16 @@ void BM_SquadFrame(benchmark::State& state) {
   }
   Tavik::Baby* leader = Game::Group()->LeaderBaby();
   const float z0 = leader->transform().position().z;
+  engine::NavSurface* nav = Tavik::GrassField::Nav().surface ? Tavik::GrassField::Nav().surface->navSurface() : nullptr;
+  const engine::NavRebuildStats navBefore = nav ? nav->stats() : engine::NavRebuildStats{};
   double waits = 0.0;
   int frames = 0;
-  std::vector<double> frameMs;
+  std::vector<double> frameMs, frameCpuMs;
   for (auto _ : state) {
     const auto t0 = Clock::now();
+    const double c0 = ThreadCpuMs();
     game.world->Step();
+    frameCpuMs.push_back(ThreadCpuMs() - c0);
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(s);
     frameMs.push_back(1000.0 * s);
@@ -207,9 +220,19 @@ void BM_SquadFrame(benchmark::State& state) {
   const float walked = leader->transform().position().z - z0;
   state.counters["frame_ms_p50"] = Pct(frameMs, 0.5);
   state.counters["frame_ms_p99"] = Pct(frameMs, 0.99);
+  state.counters["frame_cpu_ms_p50"] = Pct(frameCpuMs, 0.5);
+  state.counters["frame_cpu_ms_p99"] = Pct(frameCpuMs, 0.99);
   state.counters["rebuild_wait_ms"] = frames ? 1000.0 * waits / frames : 0.0;
+  if (nav && frames) {
+    const engine::NavRebuildStats st = nav->stats();
+    state.counters["tiles_built_per_frame"] = double(st.tilesBuilt - navBefore.tilesBuilt) / frames;
+    state.counters["tiles_skipped_per_frame"] = double(st.tilesSkipped - navBefore.tilesSkipped) / frames;
+    state.counters["tiles_built_on_apply_per_frame"] = double(st.tilesBuiltOnApply - navBefore.tilesBuiltOnApply) / frames;
+  }
   state.counters["leader_m_per_s"] = frames ? walked / (frames / 60.0) : 0.0;
   state.counters["units_running"] = double(Game::Group()->ActionBabyCount());
+  state.counters["world_objects"] = double(game.world->objectCount());
+  state.counters["world_components"] = double(game.world->componentCount());
 }
 // 1200 frames (20 s at 60 Hz) keep the leader inside the 64 m of grass of a length-10 level.
 BENCHMARK(BM_SquadFrame)->Args({12, 10})->Args({30, 10})->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
@@ -228,7 +251,7 @@ void BM_SquadGrassPart(benchmark::State& state) {
   Tavik::BabyGroup* group = Game::Group();
   Tavik::Field* field = Tavik::Gameplay::Instance()->Level()->Field();
   const float step = 2.6f / 60.0f;
-  std::vector<double> cutMs, requestMs, redrawMs;
+  std::vector<double> cutMs, requestMs, redrawMs, requestCpuMs, redrawCpuMs;
   double waits = 0.0;
   int frames = 0;
   for (auto _ : state) {
@@ -250,10 +273,15 @@ void BM_SquadGrassPart(benchmark::State& state) {
       mx = glm::max(mx, glm::vec2(p.x, p.z));
     }
     const auto t1 = Clock::now();
+    const double c1 = ThreadCpuMs();
     if (cut) Tavik::Field::UpdateNavRegion(mn, mx);
     const auto t2 = Clock::now();
+    const double c2 = ThreadCpuMs();
     field->DoFrame();
     const auto t3 = Clock::now();
+    const double c3 = ThreadCpuMs();
+    if (cut) requestCpuMs.push_back(c2 - c1);
+    redrawCpuMs.push_back(c3 - c2);
     state.SetIterationTime(std::chrono::duration<double>(t3 - t0).count());
     cutMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     if (cut) requestMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
@@ -267,8 +295,12 @@ void BM_SquadGrassPart(benchmark::State& state) {
   state.counters["cut_ms_p50"] = Pct(cutMs, 0.5);
   state.counters["request_ms_p50"] = Pct(requestMs, 0.5);
   state.counters["request_ms_p99"] = Pct(requestMs, 0.99);
+  state.counters["request_cpu_ms_p50"] = Pct(requestCpuMs, 0.5);
+  state.counters["request_cpu_ms_p99"] = Pct(requestCpuMs, 0.99);
   state.counters["redraw_ms_p50"] = Pct(redrawMs, 0.5);
   state.counters["redraw_ms_p99"] = Pct(redrawMs, 0.99);
+  state.counters["redraw_cpu_ms_p50"] = Pct(redrawCpuMs, 0.5);
+  state.counters["redraw_cpu_ms_p99"] = Pct(redrawCpuMs, 0.99);
   state.counters["rebuild_wait_ms"] = frames ? 1000.0 * waits / frames : 0.0;
 }
 BENCHMARK(BM_SquadGrassPart)->Args({12, 10})->Args({30, 10})->Iterations(1200)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
