@@ -10,8 +10,9 @@
 // Resource paths name packaged resources: the first segment picks the folder ("Sound" ->
 // "<content root>/sound"), the rest the file without extension; ".ogg" then ".wav" are tried.
 // Ids with "..", "\\", a leading "/", empty segments, NUL or other control characters are
-// refused (never joined into a file-system path). SetResourceResolver replaces the lookup (the
-// packaged index of platform/data).
+// refused. SetResourceResolver replaces the lookup: registering the audio components
+// (audio_content.h) makes it the packaged index of the live content, so the folder layout under
+// SetContentRoot serves only code that loads sounds without content (tools, engine tests).
 //
 // WAV: PCM 8/16/24/32-bit and 32-bit float, mono or stereo, decoded to 16-bit. OGG Vorbis: the
 // headless build reads only the header and length (enough for playback state); builds with the

@@ -44,6 +44,7 @@ class AudioContent : public ::testing::Test {
   }
   void TearDown() override {
     content.reset();
+    AudioClip::SetResourceResolver(nullptr);
     AudioClip::SetContentRoot("content");
     std::error_code ec;
     fs::remove_all(root, ec);
@@ -125,6 +126,26 @@ TEST_F(AudioContent, SourcesShareClipsAndMissingClipsAreLogged) {
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Sound/nothing"));
   Json saved = content->SaveObject(*r);
   EXPECT_EQ(saved["children"][0]["components"][0]["clip"], "Sound/beep");
+}
+
+// Sounds come from the live content's index, whatever the working folder and the fallback root:
+// "Sound/beep" is the index's "sound/beep". Without live content no sound loads.
+TEST_F(AudioContent, SoundsResolveThroughTheContentIndexFromAnyFolder) {
+  const fs::path elsewhere = root / "elsewhere";
+  fs::create_directories(elsewhere);
+  const fs::path before = fs::current_path();
+  fs::current_path(elsewhere);
+  AudioClip::SetContentRoot("content");
+  content = std::make_unique<Content>(root, registry);
+  std::string error;
+  auto clip = AudioClip::LoadResource("Sound/beep", &error);
+  EXPECT_NE(clip, nullptr) << error;
+  EXPECT_EQ(SoundFileInContent(*content, "Sound/beep"), (root / "sound" / "beep.wav").string());
+  EXPECT_EQ(SoundFileInContent(*content, "Sound/nothing"), "");
+  EXPECT_EQ(AudioClip::LoadResource("Sound/../sound/beep"), nullptr);
+  content.reset();
+  EXPECT_EQ(AudioClip::LoadResource("Sound/beep", &error), nullptr);
+  fs::current_path(before);
 }
 
 TEST_F(AudioContent, WrongFieldTypeNamesFileObjectAndField) {
