@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -28,6 +29,7 @@
 #include "platform/nav/nav_register.h"
 #include "platform/physics/physics_content.h"
 #include "platform/render/render_content.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/ui_content.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -87,7 +89,7 @@ std::string UsageText() {
          "  --frames N           run N frames (default 120 when --seconds is not given)\n"
          "  --seconds S          run S seconds of real time at the fixed step\n"
          "  --step DT            real seconds per headless frame (default 0.016667)\n"
-         "  --seed N             seed of the shared random generator (default 1)\n"
+         "  --seed N             seed of the shared random generator (default: from the clock; printed)\n"
          "  --script FILE        scripted input: a JSON list of timed pointer and key events\n"
          "  --data-dir DIR       persistent data folder (and its settings.json)\n"
          "  --content DIR        content folder (default: the build's content folder)\n"
@@ -122,7 +124,9 @@ bool ParseArgs(int argc, const char* const* argv, AppOptions& o, std::string& er
       if (!ParseNumber(v, o.step) || !(o.step > 0) || o.step > 1) { err = "--step: expected a number in (0, 1], got '" + std::string(v) + "'"; return false; }
     } else if (a == "--seed") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.seed)) { err = "--seed: expected a non-negative integer, got '" + std::string(v) + "'"; return false; }
+      std::uint64_t seed = 0;
+      if (!ParseNumber(v, seed)) { err = "--seed: expected a non-negative integer, got '" + std::string(v) + "'"; return false; }
+      o.seed = seed;
     } else if (a == "--script") {
       if (!value(v)) return false;
       o.script = v;
@@ -191,31 +195,55 @@ void ReportDemo(engine::World& world, std::ostream& out) {
 
 }  // namespace
 
+std::uint64_t ClockSeed() {
+  const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+  // Mixed (splitmix64's finaliser) so that runs started close together differ in every bit.
+  std::uint64_t z = static_cast<std::uint64_t>(ticks) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+bool PrepareRun(const AppOptions& o, RunSetup& setup, std::ostream& out, std::string& err) {
+  ApplyStorage(o);
+  std::string dirError;
+  setup.dataDir = engine::PersistentDataPath(&dirError);
+  if (!dirError.empty()) {
+    err = dirError;
+    return false;
+  }
+  if (!o.script.empty()) {
+    std::string why;
+    setup.script = engine::ScriptedInput::FromFile(o.script, &why);
+    if (!setup.script) {
+      err = "bad --script: " + why;
+      return false;
+    }
+  }
+  setup.contentRoot = ContentRoot(o);
+  // The icons the screens draw come from this content folder.
+  engine::ui::SpriteLibrary::SetRoot((setup.contentRoot / "ui" / "icons").string());
+  setup.seed = o.seed ? *o.seed : ClockSeed();
+  out << "game: seed " << setup.seed << (o.seed ? "" : " (from the clock; repeat the run with --seed)") << "\n";
+  return true;
+}
+
 int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
   // A simulated run: the SDK stand-ins finish their background work inside each call, so the
   // run does not depend on thread scheduling.
   engine::sdk::Workers::SetInline(true);
-  ApplyStorage(o);
-  std::string dirError;
-  const auto dataDir = engine::PersistentDataPath(&dirError);
-  if (!dirError.empty()) {
-    err << "game: " << dirError << "\n";
+  RunSetup setup;
+  std::string setupError;
+  if (!PrepareRun(o, setup, out, setupError)) {
+    err << "game: " << setupError << "\n";
     return 2;
   }
-
-  std::unique_ptr<engine::ScriptedInput> script;
-  if (!o.script.empty()) {
-    std::string why;
-    script = engine::ScriptedInput::FromFile(o.script, &why);
-    if (!script) {
-      err << "game: bad --script: " << why << "\n";
-      return 2;
-    }
-  }
+  const std::filesystem::path& dataDir = setup.dataDir;
+  engine::ScriptedInput* script = setup.script.get();
 
   engine::Registry& registry = engine::Registry::Global();
   RegisterAllComponents(registry);
-  engine::Content content(ContentRoot(o), registry);
+  engine::Content content(setup.contentRoot, registry);
   if (!content.indexStatus().ok()) {
     err << "game: content problems:\n" << content.indexStatus().Summary();
     return 3;
@@ -223,11 +251,11 @@ int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
 
   engine::WorldOptions wo;
   wo.fixedRealDelta = o.step;
-  wo.seed = o.seed;
+  wo.seed = setup.seed;
   engine::World world(wo);
   content.InstallSceneLoader(world);
   engine::InputState input;
-  input.SetSource(script.get());
+  input.SetSource(script);
   auto inputHook = world.AddFrameHook(engine::FramePhase::Input, [&] {
     input.BeginFrame({world.time().frameCount() - 1, world.time().realtimeSinceStartupAsDouble()});
   });
@@ -249,7 +277,7 @@ int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
   long long frames = o.frames;
   if (frames < 0) frames = o.seconds >= 0 ? static_cast<long long>(std::llround(o.seconds / o.step)) : 120;
   out << "game: headless run of scene '" << scene->name() << "', " << frames << " frames at " << std::fixed
-      << std::setprecision(6) << o.step << " s, seed " << o.seed << "\n";
+      << std::setprecision(6) << o.step << " s, seed " << setup.seed << "\n";
   out << "data folder: " << dataDir.string() << "\n";
   for (long long i = 0; i < frames; ++i) world.Step();
   // The game's state is read before the quit message (screens may react to it).

@@ -11,8 +11,13 @@
 // app.cpp), then runs RunHeadless, ValidateContent or, in builds with GAME_WINDOWED, RunWindowed.
 // Without a display, a plain `game` runs headless and says so.
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/input/scripted_input.h"
 
 namespace engine {
 class Registry;
@@ -27,7 +32,7 @@ struct AppOptions {
   long long frames = -1;    // --frames N (default: 120 when neither frames nor seconds given)
   double seconds = -1.0;    // --seconds S (of real time, at the fixed step)
   double step = 1.0 / 60.0; // --step DT real seconds per frame
-  std::uint64_t seed = 1;   // --seed N
+  std::optional<std::uint64_t> seed;  // --seed N (default: drawn from the clock)
   std::string script;       // --script FILE (scripted input JSON)
   std::string dataDir;      // --data-dir DIR (persistent data and settings)
   std::string contentDir;   // --content DIR (default: the build's content folder)
@@ -37,6 +42,23 @@ struct AppOptions {
 // Parses argv. Returns false with a message for a bad argument.
 bool ParseArgs(int argc, const char* const* argv, AppOptions& outOptions, std::string& outError);
 std::string UsageText();
+
+// What both modes take from the options before their world exists.
+struct RunSetup {
+  std::filesystem::path contentRoot;  // --content, else the build's content folder
+  std::filesystem::path dataDir;      // the persistent data folder in use (--data-dir applied)
+  std::uint64_t seed = 0;             // --seed, else drawn from the clock
+  std::unique_ptr<engine::ScriptedInput> script;  // --script, else null
+};
+
+// Applies the options that hold for the window and the headless run alike: the data folder
+// and its settings store (--data-dir), the content folder's icons (its sounds resolve through
+// the content itself), the seed of the shared generator and the scripted input. Prints
+// "game: seed N" to `out`, so that a run can be repeated with --seed N. Returns false with a
+// message for a data folder that cannot be made or a bad script.
+bool PrepareRun(const AppOptions& options, RunSetup& outSetup, std::ostream& out, std::string& outError);
+// A seed from the clock, different from run to run.
+std::uint64_t ClockSeed();
 
 // Registers every area's component and data-asset types in the registry.
 void RegisterAllComponents(engine::Registry& registry);

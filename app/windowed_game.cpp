@@ -23,7 +23,7 @@
 #include "platform/sdk/ad_presenter.h"
 #include "platform/sdk/phone_bridge.h"
 #include "platform/sdk/toast_overlay.h"
-#include "platform/ui/sprite.h"
+#include "platform/storage/key_value_store.h"
 
 namespace Tavik {
 
@@ -38,9 +38,16 @@ int RunWindowed(const AppOptions& o) {
   std::cout << "game: window " << window->drawableSize().x << "x" << window->drawableSize().y << " on '"
             << window->videoDriver() << "', GL: " << window->glRenderer() << "\n";
 
+  RunSetup setup;
+  if (!PrepareRun(o, setup, std::cout, error)) {
+    std::cerr << "game: " << error << "\n";
+    return 2;
+  }
+  std::cout << "data folder: " << setup.dataDir.string() << "\n";
+
   engine::WorldOptions wo;
   wo.clock = std::make_shared<engine::RealClock>();
-  wo.seed = o.seed;
+  wo.seed = setup.seed;
   engine::World world(wo);
   world.time().SetTargetFrameRate(60);
 
@@ -59,15 +66,8 @@ int RunWindowed(const AppOptions& o) {
   // the window's own events are still drained, so closing it works).
   engine::InputState input;
   engine::SdlInputSource live(*window);
-  std::unique_ptr<engine::ScriptedInput> script;
-  if (!o.script.empty()) {
-    script = engine::ScriptedInput::FromFile(o.script, &error);
-    if (!script) {
-      std::cerr << "game: bad --script: " << error << "\n";
-      return 2;
-    }
-  }
-  input.SetSource(script ? static_cast<engine::InputSource*>(script.get()) : &live);
+  engine::ScriptedInput* script = setup.script.get();
+  input.SetSource(script ? static_cast<engine::InputSource*>(script) : &live);
   auto inputHook = world.AddFrameHook(engine::FramePhase::Input, [&] {
     input.BeginFrame({world.time().frameCount() - 1, world.time().realtimeSinceStartupAsDouble()});
   });
@@ -85,10 +85,8 @@ int RunWindowed(const AppOptions& o) {
 
   engine::Registry& registry = engine::Registry::Global();
   RegisterAllComponents(registry);
-  const std::filesystem::path contentRoot = o.contentDir.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(o.contentDir);
+  const std::filesystem::path& contentRoot = setup.contentRoot;
   engine::Content content(contentRoot, registry);
-  // The icons the screens draw come from this content folder.
-  engine::ui::SpriteLibrary::SetRoot((contentRoot / "ui" / "icons").string());
   if (content.indexStatus().ok()) {
     content.InstallSceneLoader(world);
     if (!world.LoadSceneAdditive(o.scene)) std::cerr << "game: scene '" << o.scene << "' did not load\n";
@@ -137,6 +135,8 @@ int RunWindowed(const AppOptions& o) {
   }
   ReportGame(world, std::cout);
   world.SendApplicationQuit();
+  // The settings the player changed (sound, vibration) are kept for the next start.
+  if (!engine::KeyValueStore::Shared().Flush()) std::cerr << "game: settings not saved\n";
   UIExit::quitApplication = nullptr;
   engine::PhoneBridge::Get().SetLinkOpener(nullptr);
   std::cout << "game: " << frames << " frames\n";
