@@ -137,6 +137,7 @@ void Home::OnCreate() {
 
 void Home::OnEnable() {
   if (show) {
+    OnShownForPlay.Raise();
     PreLevelDisplay();
   } else {
     show = true;  // one-shot: the next opening is for play

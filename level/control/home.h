@@ -14,7 +14,7 @@
 //   others up to the last-but-one hidden; the boss dot (the last) keeps its own visibility and
 //   also gets the current mark at level 5. The avatars show the current and the next boss.
 // Then one of two modes:
-//   pre-level (show true): a new chapter (levels 6, 13, 20, ...) reached other than through the
+//   pre-level (show true): OnShownForPlay is raised first (it arms the tap to play); a new chapter (levels 6, 13, 20, ...) reached other than through the
 //     replay button celebrates: "boss complete" at once, "new_boss" 3 s later (real time), the
 //     celebration animator enabled, the avatars switched to the defeated and the current boss,
 //     and the HUD details wait for the celebration clip; otherwise they wait 0.1 s.
@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "framework/screens/scene_base.h"
+#include "platform/core/event.h"
 #include "platform/core/handle.h"
 #include "platform/data/fields.h"
 #include "platform/sequence/sequence.h"
@@ -82,6 +83,9 @@ class Home : public Scene {
 
   // true: the pre-level display; false: the win effect (see the note on top).
   static inline bool show = true;
+  // Raised each time the overlay opens for play (the pre-level display starts): the gameplay
+  // screen's TapToPlay takes touches only from then on.
+  static inline engine::Event<> OnShownForPlay;
   // Plays an effect; empty: SoundManager::PlaySFX.
   static inline std::function<void(const std::string& key, float volume)> playSfx;
 

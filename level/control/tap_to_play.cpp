@@ -3,6 +3,7 @@
 #include "framework/device/utils.h"
 #include "framework/screens/scene_manager.h"
 #include "level/control/gameplay.h"
+#include "level/control/home.h"
 #include "level/field/field.h"
 #include "level/field/level.h"
 #include "platform/core/game_object.h"
@@ -11,8 +12,12 @@
 
 namespace Tavik {
 
+void TapToPlay::OnCreate() {
+  shownSub_ = Home::OnShownForPlay.Subscribe([this] { Arm(); });
+}
+
 void TapToPlay::OnUpdate() {
-  if (fired_ || !Utils::NonUITapped()) return;
+  if (fired_ || !armed_ || !Utils::NonUITapped()) return;
   fired_ = true;
   gameObject().SetActive(false);
   SetEnabled(false);

@@ -9,6 +9,7 @@
 
 #include "enemies/boss/boss.h"
 #include "level/control/star_controller.h"
+#include "level/control/home.h"
 #include "level/control/tap_to_play.h"
 #include "level/control/win_collision.h"
 #include "framework/services/ads.h"
@@ -126,7 +127,7 @@ class TapToPlayTest : public GameplayRoad {
   }
 };
 
-TEST_F(TapToPlayTest, TheFirstFreeTouchStartsOnceAndATouchOverAControlNever) {
+TEST_F(TapToPlayTest, TheFirstFreeTouchOnceTheOverlayShowsStartsOnceAndATouchOverAControlNever) {
   Gameplay& gp = MakeScreen();
   // A full-screen button: every touch lands on a control.
   engine::GameObject* canvasObj = world->CreateObject("HUD");
@@ -141,6 +142,17 @@ TEST_F(TapToPlayTest, TheFirstFreeTouchStartsOnceAndATouchOverAControlNever) {
   engine::GameObject* tapObj = world->CreateObject("TapToPlay", &screen->transform().GetChild(0)->gameObject());
   auto& tap = tapObj->AddComponent<Tavik::TapToPlay>();
   Steps(1);
+
+  // Before the home overlay shows (a camera intro runs), a free touch starts nothing.
+  cover->SetActive(false);
+  Tap({100, 100});
+  Steps(3);
+  EXPECT_FALSE(tap.Armed());
+  EXPECT_FALSE(tap.Fired());
+  EXPECT_FALSE(gp.Started());
+  cover->SetActive(true);
+  Tavik::Home::OnShownForPlay.Raise();
+  EXPECT_TRUE(tap.Armed());
 
   Tap({100, 100});
   Steps(3);
