@@ -7,7 +7,9 @@
 #include "framework/audio/sound_manager.h"
 #include "framework/config/config.h"
 #include "framework/profile/profile.h"
+#include "framework/screens/scene_manager.h"
 #include "framework/services/analytics.h"
+#include "framework/services/attribution_tracker.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/sdk/phone_bridge.h"
@@ -58,7 +60,7 @@ float Ads::Now() const { return world().time().realtimeSinceStartup(); }
 AdsConfig Ads::ReadConfig() const {
   const auto& s = services();
   if (s.config) return s.config();
-  AdsConfig values;
+  AdsConfig values;  // the key and unit ids as the SDK settings hold them now
   if (Config* remote = Config::Instance()) {
     values.interstitialCappingTime = remote->InterstitialCappingTime();
     values.firstInterstitialCappingTime = remote->FirstInterstitialCappingTime();
@@ -90,15 +92,29 @@ void Ads::Track(const std::string& token, const AdsEventParams& params) const {
   const auto& s = services();
   if (s.trackEvent) {
     s.trackEvent(token, params);
+    return;
+  }
+  // AttributionTracker takes at most one callback parameter.
+  if (params.empty()) {
+    AttributionTracker::TrackEvent(token);
   } else {
-    engine::Log::Info("[attribution] " + token + ParamText(params));
+    if (params.size() > 1) engine::Log::Warning("Ads: attribution " + token + " sent with its first parameter only:" + ParamText(params));
+    AttributionTracker::TrackEvent(token, params.begin()->first, params.begin()->second);
   }
 }
 void Ads::ShowLoading() const {
-  if (services().showLoading) services().showLoading(0.7f);
+  if (services().showLoading) {
+    services().showLoading(0.7f);
+  } else if (SceneManager* screens = SceneManager::Instance()) {
+    screens->ShowLoading(true, 0.7f);
+  }
 }
 void Ads::HideLoading() const {
-  if (services().hideLoading) services().hideLoading();
+  if (services().hideLoading) {
+    services().hideLoading();
+  } else if (SceneManager* screens = SceneManager::Instance()) {
+    screens->HideLoading();
+  }
 }
 void Ads::Toast(const std::string& text) const {
   if (services().showToast) {
@@ -307,7 +323,7 @@ void Ads::HandleInterstitialDisplayed() {
   }
   nPlaysUntilLastAd = PlayCount();
   LogEvent("ad_fs_shown", interstitialTriggerPlace);
-  Track("fs_shown");
+  Track(AttributionTracker::fs_shown());
   lastInterstitialShowTime = Now();
   interstitialShown = true;
   RunInterstitialProcessed();
@@ -420,7 +436,7 @@ void Ads::ShowRewardedVideo(const std::string& place, std::function<void(Rewarde
 
 void Ads::OnRewardedDisplayed() {
   LogEvent("ad_rw_shown", rewardedVideoTriggerPlace);
-  Track("rw_shown");
+  Track(AttributionTracker::rw_shown());
   HideLoading();
   if (services().pauseAllAudio) {
     services().pauseAllAudio();
@@ -446,7 +462,7 @@ void Ads::OnRewardedVideoAdClosed() {
   if (rewardedVideoState == RewardedVideoState::Watched) {
     lastRewardedVideoShowTime = Now();
     LogEvent(substitute ? "fs_as_rw_watched" : "ad_rw_watched", rewardedVideoTriggerPlace);
-    Track("rw_watched", {{"placement", rewardedVideoTriggerPlace}});
+    Track(AttributionTracker::rw_watched(), {{"placement", rewardedVideoTriggerPlace}});
   }
   HideLoading();
   std::function<void(RewardedVideoState)> callback = std::move(rewardedVideoCallback);

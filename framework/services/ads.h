@@ -41,11 +41,11 @@
 // - An exception from the SDK's show call ends the request the same way.
 //
 // Outside services are reached through AdsServices (SetServices); each hook left empty falls
-// back to a default: Profile for the play count and VIP flag, Config for the remote values (the
-// AdsConfig defaults for the unit ids and the SDK key), Analytics for the events, SoundManager
-// for pausing and resuming audio, engine::PhoneBridge for toasts; attribution events are only
-// logged and the loading shield is not shown until the start-up code wires AttributionTracker
-// and SceneManager (trackEvent, showLoading, hideLoading).
+// back to the game's own service: Profile for the play count and VIP flag, Config for the remote
+// values and the SDK settings (engine::sdk::Settings) for the SDK key and the unit ids, Analytics
+// for the events, AttributionTracker for the attribution events (by the tracker's tokens),
+// SceneManager for the loading shield, SoundManager for pausing and resuming audio and
+// engine::PhoneBridge for toasts. Tests replace them.
 // Main thread only.
 #include <functional>
 #include <map>
@@ -55,17 +55,19 @@
 #include "framework/services/ads_types.h"
 #include "platform/core/event.h"
 #include "platform/sdk/ad_network.h"
+#include "platform/sdk/sdk_settings.h"
 #include "platform/sequence/sequence.h"
 
 namespace Tavik {
 
 using AdsEventParams = std::map<std::string, std::string>;
 
-// Settings and remote values Ads reads (each time it needs them).
+// Settings and remote values Ads reads (each time it needs them). The key and the unit ids come
+// from the SDK settings ("sdk.ads.sdk_key", "sdk.ads.interstitial_unit", "sdk.ads.rewarded_unit").
 struct AdsConfig {
-  std::string mediationSdkKey = "u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8dKLzdocJ2isAjIhKtJ0RlgLKOmxgJTeKdNnFRIBXuDL7DxtpYlS";
-  std::string interstitialAdUnitId = "5f2c8e1a9b3d7046";
-  std::string rewardedAdUnitId = "a17e40c93d5b82f6";
+  std::string mediationSdkKey = engine::sdk::Settings().adSdkKey;
+  std::string interstitialAdUnitId = engine::sdk::Settings().adInterstitialUnitId;
+  std::string rewardedAdUnitId = engine::sdk::Settings().adRewardedUnitId;
   float interstitialCappingTime = 45.0f;               // "interstitial_capping_time"
   float firstInterstitialCappingTime = 30.0f;          // "first_interstitial_capping_time"
   float interstitialRewardedVideoCappingTime = 45.0f;  // "interstitial_reward_capping_time"

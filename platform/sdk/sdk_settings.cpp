@@ -64,6 +64,9 @@ void ApplyStoredSettings(const KeyValueStore& store) {
   ReadString(store, "sdk.attribution.rw_watched", s.tokenRewardedWatched);
   ReadString(store, "sdk.attribution.fs_shown", s.tokenInterstitialShown);
   ReadString(store, "sdk.attribution.ad_id", s.advertisingId);
+  ReadString(store, "sdk.ads.sdk_key", s.adSdkKey);
+  ReadString(store, "sdk.ads.interstitial_unit", s.adInterstitialUnitId);
+  ReadString(store, "sdk.ads.rewarded_unit", s.adRewardedUnitId);
   ReadString(store, "sdk.remote_config.file", s.remoteConfigFile);
   ReadSeconds(store, "sdk.remote_config.fetch_seconds", s.remoteFetchSeconds);
   ReadString(store, "sdk.social.app_id", s.socialAppId);

@@ -48,6 +48,12 @@ struct SdkSettings {
   std::string tokenInterstitialShown = "fs2m6j";      // "sdk.attribution.fs_shown"
   std::string advertisingId = "5f0c3a1e-7b2d-4c9a-8e61-2d4b7a9c0f13";  // "sdk.attribution.ad_id" ("" = none)
 
+  // --- Ad mediation ---
+  // SDK key (86 letters and digits) and the ad unit ids (16 lowercase hexadecimal digits).
+  std::string adSdkKey = "u8jzPde0IgxLd6GncfBAepfJBd0Kh8oOOL8dKLzdocJ2isAjIhKtJ0RlgLKOmxgJTeKdNnFRIBXuDL7DxtpYlS";  // "sdk.ads.sdk_key"
+  std::string adInterstitialUnitId = "5f2c8e1a9b3d7046";  // "sdk.ads.interstitial_unit"
+  std::string adRewardedUnitId = "a17e40c93d5b82f6";      // "sdk.ads.rewarded_unit"
+
   // --- Remote configuration ---
   // JSON object of remote values, a file name in the data folder (or an absolute path);
   // empty: no remote values, the defaults only.

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include "framework/core/singleton.h"
 #include "framework/services/ads.h"
+#include "framework/services/attribution_tracker.h"
 #include "platform/core/world.h"
 #include "platform/sdk/ad_network.h"
+#include "platform/sdk/sdk_settings.h"
+#include "platform/storage/key_value_store.h"
 
 namespace Tavik {
 namespace {
@@ -43,9 +49,14 @@ class AdsTest : public ::testing::Test {
       auto it = p.find("place");
       events.push_back(it == p.end() ? name : name + "|" + it->second);
     };
+    // Recorded by the tracker's constant names; a token the tracker does not issue shows as "?".
     s.trackEvent = [this](const std::string& token, const AdsEventParams& p) {
+      const std::string name = token == AttributionTracker::fs_shown()     ? "fs_shown"
+                               : token == AttributionTracker::rw_shown()   ? "rw_shown"
+                               : token == AttributionTracker::rw_watched() ? "rw_watched"
+                                                                            : "?" + token;
       auto it = p.find("placement");
-      attribution.push_back(it == p.end() ? token : token + "|" + it->second);
+      attribution.push_back(it == p.end() ? name : name + "|" + it->second);
     };
     s.showLoading = [this](float opacity) {
       EXPECT_FLOAT_EQ(opacity, 0.7f);
@@ -177,6 +188,27 @@ TEST_F(AdsTest, InterstitialStopsTheGameAndReleasesTheCallerWhenDisplayed) {
   EXPECT_EQ(events, (std::vector<std::string>{"ad_fs_requested|reward_continue", "ad_fs_shown|reward_continue",
                                               "ad_fs_clicked|reward_continue"}));
   EXPECT_EQ(network.loadRequests(AdFormat::Interstitial), 2) << "a new cycle after hiding";
+}
+
+// The SDK key and the unit ids are settings: their defaults, or what the settings store holds.
+TEST(AdsSettings, KeyAndUnitIdsComeFromTheSdkSettings) {
+  engine::sdk::ResetSettings();
+  const AdsConfig defaults;
+  EXPECT_EQ(defaults.mediationSdkKey.size(), 86u);
+  EXPECT_EQ(defaults.interstitialAdUnitId, "5f2c8e1a9b3d7046");
+  EXPECT_EQ(defaults.rewardedAdUnitId, "a17e40c93d5b82f6");
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / ("ads_settings_" + std::to_string(::getpid()) + ".json");
+  engine::KeyValueStore store(file);
+  store.SetString("sdk.ads.sdk_key", "k3y");
+  store.SetString("sdk.ads.interstitial_unit", "00112233445566ff");
+  store.SetString("sdk.ads.rewarded_unit", "ffeeddccbbaa9988");
+  engine::sdk::ApplyStoredSettings(store);
+  const AdsConfig stored;
+  EXPECT_EQ(stored.mediationSdkKey, "k3y");
+  EXPECT_EQ(stored.interstitialAdUnitId, "00112233445566ff");
+  EXPECT_EQ(stored.rewardedAdUnitId, "ffeeddccbbaa9988");
+  engine::sdk::ResetSettings();
 }
 
 TEST_F(AdsTest, DuringPlayAPassingRequestShowsNothingButAnswersTrue) {
