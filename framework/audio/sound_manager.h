@@ -11,6 +11,8 @@
 // cached for the run; a key whose resource is missing is not cached, so a later request tries
 // again (and finds a clip added since). Load failures are swallowed: the call does nothing.
 // The keys in `list` are loaded when the manager is created.
+// Content ("SoundManager" fields): list. The manager stands in the boot scene with its list;
+// Instance() finds it there.
 //
 // Sources. When created the manager adds five engine::AudioSource components to its own object:
 // entry 0 the effects source (`sfxPlayer`, one-shots mix on it), entries 1 to 4 the music tracks
@@ -58,6 +60,11 @@ class SoundManager : public Tavik::Singleton<SoundManager> {
   float cuttingTime = 0.0f;
   const std::array<std::string, 3> hitSounds{"melee_hit1", "melee_hit2", "melee_hit3"};
   const std::array<std::string, 3> deadSounds{"dead01", "dead02", "dead03"};
+
+  template <class V>
+  void Describe(V& v) {
+    v("list", list);
+  }
 
   // The music keys of tracks 1 to 4.
   static const std::array<std::string, 4>& MusicKeys();

@@ -2,6 +2,7 @@
 
 #include "framework/assets/asset_manager.h"
 #include "framework/assets/string_list.h"
+#include "framework/audio/sound_manager.h"
 #include "framework/config/config.h"
 #include "framework/profile/profile_links.h"
 #include "framework/screens/scene_manager.h"
@@ -82,6 +83,7 @@ void RegisterStartupComponents(engine::Registry& registry) {
   registry.AddComponent<GameManager>("GameManager");
   registry.AddComponent<AssetManager>("AssetManager");
   registry.AddComponent<StringList>("StringList");
+  registry.AddComponent<SoundManager>("SoundManager");
   // The profile's owned-count events go through the analytics facade.
   GetProfileLinks().logEvent = [](const std::string& name) {
     if (Analytics* analytics = Analytics::Instance()) analytics->LogEvent(name);

@@ -64,7 +64,8 @@ class GameManager : public Singleton<GameManager> {
   double createdAt_ = 0.0;
 };
 
-// Registers the start-up area's component types (GameManager, AssetManager, StringList) and
+// Registers the start-up area's component types (GameManager, AssetManager, StringList,
+// SoundManager: the managers the boot scene holds with their data) and
 // links the profile's event logging to the analytics facade.
 void RegisterStartupComponents(engine::Registry& registry);
 
