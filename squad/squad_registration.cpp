@@ -52,6 +52,7 @@ void RegisterSquadComponents(engine::Registry& r) {
   r.AddComponent<BabyAttackCollider>("BabyAttackCollider");
   r.AddComponent<AnimatorSetup>("AnimatorSetup");
   r.AddComponent<GameplayData>("GameplayData");
+  GameplayData::LinkProfile();  // Profile.ChangeSkin / ChangeWeapon reload the scene's definitions
   r.AddComponent<BabyGroup>("BabyGroup");
   r.AddComponent<::Joystick>("Joystick");
   r.AddComponent<::FloatingJoystick>("FloatingJoystick");
