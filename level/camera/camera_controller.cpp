@@ -4,6 +4,7 @@
 
 #include "framework/audio/sound_manager.h"
 #include "framework/core/game_configs.h"
+#include "level/camera/camera_config_apply.h"
 #include "level/control/gameplay.h"
 #include "level/field/field.h"
 #include "level/field/level.h"
@@ -25,18 +26,14 @@ engine::Camera* CameraController::Camera() const { return gameObject().GetCompon
 engine::Transform* CameraController::Target() const { return target_ ? &target_->transform() : nullptr; }
 
 void CameraController::OnCreate() {
-  CameraConfig config;
-  if (!originCameraConfig.empty()) {
-    engine::Content* content = engine::Content::Current();
-    if (auto loaded = content ? content->LoadData<CameraConfig>(originCameraConfig.id) : nullptr) config = *loaded;
-  }
-  if (engine::GameObject* sky = skyTransform.get()) sky->transform().SetLocalScale(glm::vec3(config.skyBackGrounScale));
-  engine::Camera* cam = Camera();
-  if (cam != nullptr) cam->fieldOfView = config.fieldOfView;
-  xRange = config.xRange;
+  // A config that does not load, or holds unusable values, falls back to the defaults (logged).
+  engine::GameObject* sky = skyTransform.get();
+  const CameraConfigResult applied =
+      ApplyCameraConfig(LoadCameraConfig(originCameraConfig), Camera(), sky != nullptr ? &sky->transform() : nullptr);
+  xRange = applied.xRange;
   offset_ = transform().position();
   instance_ = this;
-  fieldOfViewOrigin_ = cam != nullptr ? cam->fieldOfView : config.fieldOfView;
+  fieldOfViewOrigin_ = applied.fieldOfView;
   fieldOfViewShake_ = fieldOfViewOrigin_ - 1.0f;
 }
 

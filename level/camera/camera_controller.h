@@ -17,7 +17,9 @@
 //
 // Content ("CameraController" fields): newFieldOfView, zoomDuration, maxXOrigin,
 // originCameraConfig (a CameraConfig asset: fieldOfView 33, skyBackGrounScale 31, xRange 10 by
-// default), skyTransform. xRange is replaced by the configuration's at creation.
+// default), skyTransform. At creation the configuration (read by LoadCameraConfig: a config that
+// does not load, or an unusable value, gives the defaults with a log line) sets the sky's scale,
+// the camera's field of view and xRange.
 // Threads: main thread only.
 #include <functional>
 

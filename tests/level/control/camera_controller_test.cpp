@@ -3,9 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
+#include <unistd.h>
+
+#include "framework/core/game_configs.h"
 #include "level/camera/camera_controller.h"
+#include "platform/core/log.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -49,6 +58,45 @@ TEST_F(FollowCamera, SettlesAtTheSidewaysLimitAndKeepsItsHeight) {
   controller->Follow(nullptr);
   Steps(2);
   EXPECT_EQ(camObj->transform().position(), p);
+}
+
+// The camera's config goes through the sanitising loader: unusable values and a config that does
+// not load fall back to the defaults with a log line, and the camera takes the result.
+TEST(FollowCameraConfig, BadOrMissingConfigFallsBackToTheDefaultsWithALogLine) {
+  const std::filesystem::path root =
+      std::filesystem::path(::testing::TempDir()) / ("camera_config_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "Configs");
+  std::ofstream(root / "Configs" / "BadCamera.json")
+      << R"({"kind": "data", "type": "CameraConfig", "fieldOfView": 0, "skyBackGrounScale": 12, "xRange": -2})";
+  engine::Registry registry;
+  registry.AddDataAsset<::CameraConfig>("CameraConfig");
+  engine::Content content(root, registry);
+  struct Case {
+    const char* config;
+    float fieldOfView, sky, xRange;
+    engine::LogLevel logged;
+    const char* text;
+  };
+  for (const Case& c : {Case{"Configs/BadCamera", 33.0f, 12.0f, 10.0f, engine::LogLevel::Warning, "fieldOfView"},
+                        Case{"Configs/NoSuchCamera", 33.0f, 31.0f, 10.0f, engine::LogLevel::Error, "Configs/NoSuchCamera"}}) {
+    engine::LogCapture capture;
+    engine::World world;
+    engine::GameObject* sky = world.CreateObject("Sky");
+    engine::GameObject* o = world.CreateObject("Camera");
+    o->SetActive(false);
+    auto& cam = o->AddComponent<engine::Camera>();
+    cam.fieldOfView = 60.0f;
+    auto& controller = o->AddComponent<CameraController>();
+    controller.originCameraConfig = {c.config};
+    controller.skyTransform = engine::MakeHandle(sky);
+    o->SetActive(true);
+    EXPECT_FLOAT_EQ(cam.fieldOfView, c.fieldOfView) << c.config;
+    EXPECT_FLOAT_EQ(sky->transform().localScale().x, c.sky) << c.config;
+    EXPECT_FLOAT_EQ(controller.xRange, c.xRange) << c.config;
+    EXPECT_TRUE(capture.Contains(c.logged, c.text)) << c.config;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
 }
 
 TEST_F(FollowCamera, ShakesInQuickSuccessionEndAtTheConfiguredView) {
