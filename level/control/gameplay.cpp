@@ -125,6 +125,8 @@ void Gameplay::OnCreate() {
   if (Profile* profile = Profile::Instance()) ShowKeyAmount(profile->KeyAmount());
   SetActive(redmanKillDoneTick, false);
   killStreaks = killStreaksNew1;
+  // Effects made during play go with the level: under this controller's object.
+  if (::FxController* fx = Fx()) fx->effectsParent = &gameObject();
   // No power-up state of the previous level or attempt carries into this one.
   ClearRuneFlags();
   if (engine::ui::Button* replay = replayButton.get()) {
@@ -134,6 +136,11 @@ void Gameplay::OnCreate() {
 }
 
 void Gameplay::OnStart() { ChangeState(initState_); }
+
+::FxController* Gameplay::Fx() const {
+  if (::FxController* fx = fxController.get()) return fx;
+  return ::FxController::Instance();
+}
 
 void Gameplay::OnUpdate() {
   const float dt = world().time().deltaTime();
@@ -256,7 +263,7 @@ bool Gameplay::Init() {
   }
 
   if (Field* field = level->Field()) field->SetGroundColor(level->SideColor());
-  if (FxController* fx = FxController::Instance()) fx->InitGrassFx();
+  if (::FxController* fx = Fx()) fx->InitGrassFx();
 
   KeyEarnedAmount = 0;
   CoinEarnedAmount = 0;
@@ -541,7 +548,7 @@ void Gameplay::RefreshWeapon() {
 void Gameplay::RefreshSkin() {
   Tavik::Level* level = Level();
   if (level == nullptr) return;
-  FxController* fx = FxController::Instance();
+  ::FxController* fx = Fx();
   for (Baby* baby : level->Babies) {
     if (baby == nullptr) continue;
     baby->UpdateSkin();

@@ -43,6 +43,7 @@
 #include "framework/screens/scene_id.h"
 #include "level/control/game_state.h"
 #include "level/control/kill_streak.h"
+#include "level/effects/fx_controller.h"
 #include "platform/data/fields.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -100,6 +101,8 @@ class Gameplay : public engine::Component {
   engine::ObjectHandle redmanKillDoneTick;
   engine::ComponentHandle<engine::ui::Text> whitemanRescueText;
   engine::ComponentHandle<engine::ui::Button> shopButton;
+  // The scene's effects service; its one-shot copies go under this controller's object.
+  engine::ComponentHandle<::FxController> fxController;
 
   // ---- Per-attempt counters -------------------------------------------------------------------
   int RecuseBabyNumber = 0;   // white units that joined the squad in this attempt
@@ -154,6 +157,7 @@ class Gameplay : public engine::Component {
     v("redmanKillDoneTick", redmanKillDoneTick);
     v("whitemanRescueText", whitemanRescueText);
     v("shopButton", shopButton);
+    v("fxController", fxController);
     v("delaySlowMotion", delaySlowMotion);
     v("killStreaksNew1", killStreaksNew1);
     v("killStreakTemplate", killStreakTemplate);
@@ -172,6 +176,8 @@ class Gameplay : public engine::Component {
   Tavik::Level* Level() const;
   ::Ship* Ship() const;                 // the level's field's finish vehicle (may be null)
   engine::Camera* Camera() const { return camera.get(); }
+  // The effects service: fxController, else the scene's FxController::Instance().
+  ::FxController* Fx() const;
   engine::NavMeshSurface* NavSurface() const { return navSurface.get(); }
   engine::Transform* ActiveWalkable() const;
   engine::Transform* InactiveWalkable() const;

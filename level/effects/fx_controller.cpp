@@ -39,8 +39,8 @@ void FxController::OnCreate() {
 
 void FxController::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
-  grassFx = nullptr;
-  childGrassFx = nullptr;
+  grassFx.Reset();
+  childGrassFx.Reset();
 }
 
 engine::GameObject* FxController::lastCopy() const { return lastCopy_.get(); }
@@ -63,7 +63,8 @@ engine::GameObject* FxController::Spawn(const engine::ResourceRef& id, const glm
 
 void FxController::FeedbackCollectCoin() {
   glm::vec3 leader;
-  if (!coinFeedbackFx) return;
+  engine::ParticleSystem* sparkle = coinFeedbackFx.get();
+  if (!sparkle) return;
   if (leaderPosition) {
     if (!leaderPosition(leader)) return;
   } else {
@@ -72,8 +73,8 @@ void FxController::FeedbackCollectCoin() {
     if (!baby) return;
     leader = baby->transform().position();
   }
-  coinFeedbackFx->transform().SetPosition(leader + glm::vec3(0.0f, 0.1f, 0.0f));
-  coinFeedbackFx->Emit(1);
+  sparkle->transform().SetPosition(leader + glm::vec3(0.0f, 0.1f, 0.0f));
+  sparkle->Emit(1);
 }
 
 void FxController::ShowRuneCollectFx(const glm::vec3& position) { Spawn(runeCollectFxTemplate, position); }
@@ -112,61 +113,39 @@ void FxController::ShowFreezeFx(const glm::vec3& position) {
   });
 }
 
-void FxController::ShowNowFx() {
-  if (!snowFx) return;
-  snowFx->SetActive(true);
-  engine::GameObject* fx = snowFx;
-  ExtensionMethods::DelayRoutine(*this, 4.0f, [fx, this] {
-    if (snowFx == fx) fx->SetActive(false);
+namespace {
+// Switches a scene-wide effect on, and off again 4 s (scaled) later.
+void ShowFor4Seconds(FxController& owner, const engine::ObjectHandle& effect) {
+  engine::GameObject* fx = effect.get();
+  if (!fx) return;
+  fx->SetActive(true);
+  ExtensionMethods::DelayRoutine(owner, 4.0f, [effect] {
+    if (engine::GameObject* o = effect.get()) o->SetActive(false);
   });
 }
+}  // namespace
 
-void FxController::ShowParalyzedFx() {
-  if (!paralyzedFx) return;
-  paralyzedFx->SetActive(true);
-  engine::GameObject* fx = paralyzedFx;
-  ExtensionMethods::DelayRoutine(*this, 4.0f, [fx, this] {
-    if (paralyzedFx == fx) fx->SetActive(false);
-  });
-}
+void FxController::ShowNowFx() { ShowFor4Seconds(*this, snowFx); }
+
+void FxController::ShowParalyzedFx() { ShowFor4Seconds(*this, paralyzedFx); }
 
 void FxController::ShowEvilFx(const engine::Transform& t) {
   const glm::vec3 p = t.position();
   Spawn(evilFxTemplate, glm::vec3(p.x, 0.194f, p.z));
 }
 
-void FxController::ResolveGrassFx() {
-  auto take = [this](const std::string& path, engine::ParticleSystem*& ioOld, engine::ParticleSystem*& ioNew,
-                     engine::Renderer*& ioOldRenderer, engine::Renderer*& ioNewRenderer) {
-    if (path.empty() || (ioOld && ioNew)) return;
-    engine::GameObject* o = gameObject().FindChild(path);
-    engine::ParticleSystem* ps = o ? o->GetComponent<engine::ParticleSystem>() : nullptr;
-    if (!ps) return;
-    if (!ioOld) ioOld = ps;
-    if (!ioNew) ioNew = ps;
-    engine::Renderer* r = o->GetComponent<engine::Renderer>();
-    if (!ioOldRenderer) ioOldRenderer = r;
-    if (!ioNewRenderer) ioNewRenderer = r;
-  };
-  take(grassFxObject, grassFx, grassFxNew, grassFxRenderer1, grassFxRenderer1New);
-  take(childGrassFxObject, childGrassFx, childGrassFxNew, grassFxRenderer2, grassFxRenderer2New);
-}
-
 bool FxController::ShowGrassFx(const glm::vec3& position) {
-  ResolveGrassFx();
+  // The older pair gates both looks.
   if (!ready_ || !grassFx || !childGrassFx) return false;
   engine::Random& rng = random ? *random : engine::Random::Shared();
   if (!(rng.value() < fxGrassRate)) return false;
-  if (Tavik::Config::NewGrassEnabled) {
-    if (!grassFxNew || !childGrassFxNew) return false;
-    grassFxNew->transform().SetPosition(position);
-    grassFxNew->Emit(2);
-    childGrassFxNew->Emit(2);
-  } else {
-    grassFx->transform().SetPosition(position);
-    grassFx->Emit(1);
-    childGrassFx->Emit(1);
-  }
+  engine::ParticleSystem* system = Tavik::Config::NewGrassEnabled ? grassFxNew.get() : grassFx.get();
+  engine::ParticleSystem* child = Tavik::Config::NewGrassEnabled ? childGrassFxNew.get() : childGrassFx.get();
+  if (!system || !child) return false;
+  const int count = Tavik::Config::NewGrassEnabled ? 2 : 1;
+  system->transform().SetPosition(position);
+  system->Emit(count);
+  child->Emit(count);
   return true;
 }
 
@@ -193,16 +172,15 @@ engine::GameObject* FxController::ShowGemBonusText(const glm::vec3& position, in
 }
 
 void FxController::InitGrassFx() {
-  ResolveGrassFx();
   // The level's grass look: the baked skin's material unless the scene wires another.
   std::shared_ptr<engine::Material> grass = grassMaterial ? grassMaterial() : Tavik::GrassUnit::material;
   if (!grass) return;
   if (Tavik::Config::NewGrassEnabled) {
-    for (engine::Renderer* r : {grassFxRenderer1New, grassFxRenderer2New})
-      if (r && r->material()) r->material()->mainTexture(grass->mainTexture());
+    for (const auto& handle : {grassFxRenderer1New, grassFxRenderer2New})
+      if (engine::ParticleSystem* ps = handle.get(); ps && ps->material) ps->material->mainTexture(grass->mainTexture());
   } else {
-    // The older look tints from the texture's pixels; unreadable textures are left alone.
-    if (grassFxRenderer1 && grassFxRenderer1->material()) grassFxRenderer1->material()->color(grass->color());
-    if (grassFxRenderer2 && grassFxRenderer2->material()) grassFxRenderer2->material()->color(grass->color());
+    // The older look tints from the grass colour.
+    for (const auto& handle : {grassFxRenderer1, grassFxRenderer2})
+      if (engine::ParticleSystem* ps = handle.get(); ps && ps->material) ps->material->color(grass->color());
   }
 }

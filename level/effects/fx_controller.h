@@ -6,8 +6,8 @@
 //
 // It owns the long-lived particle systems (grass clippings, coin sparkle) and the scene-wide
 // snow and paralysis objects, and makes a fresh copy of a template for every one-shot effect,
-// under the gameplay controller's object (`effectsParent`, set by Gameplay; else the service's
-// own object), placed at the given world position. No pool.
+// under the gameplay controller's object (`effectsParent`, set by Gameplay when it is created;
+// else the service's own object), placed at the given world position. No pool.
 //
 // Lifetimes: the skin-appear copy is destroyed 3 s later; the ice-break copy is switched off 3 s
 // later and destroyed with it; the gem text rises, shrinks to 0 and is then destroyed; snow and
@@ -17,8 +17,9 @@
 // grassFx and childGrassFx, and then only when a draw from `random` (default: the engine's
 // shared generator) is below fxGrassRate (0.2); the systems are moved and re-emitted.
 //
-// Templates are content ids ("Fx/IceBreak"); a missing or broken template shows nothing
-// (logged once per id).
+// Content ("FxController" fields): the particle systems and the scene-wide snow and paralysis
+// objects are paths within the scene; the one-shot effects are template ids
+// ("Effects/IceBreak"); a missing or broken template shows nothing (logged once per id).
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,12 +31,11 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/data/fields.h"
+#include "platform/render/particle_system.h"
 
 namespace engine {
 class GameObject;
 class Material;
-class ParticleSystem;
-class Renderer;
 class Random;
 class Transform;
 }  // namespace engine
@@ -48,17 +48,21 @@ class FxController : public engine::Component {
  public:
   static FxController* Instance() { return instance_; }
 
-  // ---- Editor references --------------------------------------------------------------------
-  engine::ParticleSystem* grassFx = nullptr;
-  engine::ParticleSystem* childGrassFx = nullptr;
-  engine::Renderer* grassFxRenderer1 = nullptr;
-  engine::Renderer* grassFxRenderer2 = nullptr;
-  engine::ParticleSystem* grassFxNew = nullptr;
-  engine::ParticleSystem* childGrassFxNew = nullptr;
-  engine::Renderer* grassFxRenderer1New = nullptr;
-  engine::Renderer* grassFxRenderer2New = nullptr;
-  engine::ParticleSystem* coinFeedbackFx = nullptr;
-  engine::ParticleSystem* slashFxTemplate = nullptr;
+  // ---- Content references ---------------------------------------------------------------------
+  // Particle systems of the scene (paths within the scene file). The clippings' "renderers" are
+  // the systems whose material takes the grass look (a particle system draws with its own
+  // material).
+  engine::ComponentHandle<engine::ParticleSystem> grassFx;
+  engine::ComponentHandle<engine::ParticleSystem> childGrassFx;
+  engine::ComponentHandle<engine::ParticleSystem> grassFxRenderer1;
+  engine::ComponentHandle<engine::ParticleSystem> grassFxRenderer2;
+  engine::ComponentHandle<engine::ParticleSystem> grassFxNew;
+  engine::ComponentHandle<engine::ParticleSystem> childGrassFxNew;
+  engine::ComponentHandle<engine::ParticleSystem> grassFxRenderer1New;
+  engine::ComponentHandle<engine::ParticleSystem> grassFxRenderer2New;
+  engine::ComponentHandle<engine::ParticleSystem> coinFeedbackFx;
+  engine::ComponentHandle<engine::ParticleSystem> slashFxTemplate;
+  // One-shot effects: templates by content id.
   engine::ResourceRef bulletImpactTemplate;
   engine::ResourceRef bulletMagicImpactTemplate;
   engine::ResourceRef bulletMagicImpactTemplate02;
@@ -67,21 +71,17 @@ class FxController : public engine::Component {
   engine::ResourceRef hitEnemyFxTemplate;
   engine::ResourceRef runeCollectFxTemplate;
   engine::ResourceRef iceBreakFxTemplate;
-  engine::GameObject* snowFx = nullptr;
-  engine::GameObject* paralyzedFx = nullptr;
+  // Scene-wide objects, normally inactive.
+  engine::ObjectHandle snowFx;
+  engine::ObjectHandle paralyzedFx;
   engine::ResourceRef evilFxTemplate;
-  std::vector<engine::ResourceRef> skinVfxTemplates;  // the object name of each is its skin id
+  std::vector<engine::ResourceRef> skinVfxTemplates;  // the last segment of each id is its skin id
   bool testSkinVFX = false;
   float fxGrassRate = 0.2f;
   int testskinIndex = 0;
 
-  // Content: child objects of this service holding the clippings' particle systems ("GrassFx",
-  // "GrassFx/Child"). While the references above are unset, the first ShowGrassFx or InitGrassFx
-  // takes both the older and the newer clippings from them (empty path: none).
-  std::string grassFxObject;
-  std::string childGrassFxObject;
-
-  // Where one-shot copies go (Gameplay's object); null: this object.
+  // Where one-shot copies go: the gameplay controller's object (Gameplay sets it when created);
+  // null: this object.
   engine::GameObject* effectsParent = nullptr;
   // The generator of the clippings' draw; null: engine::Random::Shared().
   engine::Random* random = nullptr;
@@ -92,6 +92,16 @@ class FxController : public engine::Component {
 
   template <class V>
   void Describe(V& v) {
+    v("grassFx", grassFx);
+    v("childGrassFx", childGrassFx);
+    v("grassFxRenderer1", grassFxRenderer1);
+    v("grassFxRenderer2", grassFxRenderer2);
+    v("grassFxNew", grassFxNew);
+    v("childGrassFxNew", childGrassFxNew);
+    v("grassFxRenderer1New", grassFxRenderer1New);
+    v("grassFxRenderer2New", grassFxRenderer2New);
+    v("coinFeedbackFx", coinFeedbackFx);
+    v("slashFxTemplate", slashFxTemplate);
     v("bulletImpactTemplate", bulletImpactTemplate);
     v("bulletMagicImpactTemplate", bulletMagicImpactTemplate);
     v("bulletMagicImpactTemplate02", bulletMagicImpactTemplate02);
@@ -100,12 +110,12 @@ class FxController : public engine::Component {
     v("hitEnemyFxTemplate", hitEnemyFxTemplate);
     v("runeCollectFxTemplate", runeCollectFxTemplate);
     v("iceBreakFxTemplate", iceBreakFxTemplate);
+    v("snowFx", snowFx);
+    v("paralyzedFx", paralyzedFx);
     v("evilFxTemplate", evilFxTemplate);
     v("skinVfxTemplates", skinVfxTemplates);
     v("testSkinVFX", testSkinVFX);
     v("fxGrassRate", fxGrassRate);
-    v("grassFxObject", grassFxObject);
-    v("childGrassFxObject", childGrassFxObject);
   }
 
   bool ready() const { return ready_; }
@@ -130,8 +140,6 @@ class FxController : public engine::Component {
   engine::GameObject* ShowGemBonusText(const glm::vec3& position, int amount);
   void InitGrassFx();
   void Test01() { ShowGrassFx({0.0f, 1.0f, 0.0f}); }
-  // Fills unset clippings references from grassFxObject / childGrassFxObject.
-  void ResolveGrassFx();
 
   // The copy made by the last one-shot effect (tests).
   engine::GameObject* lastCopy() const;

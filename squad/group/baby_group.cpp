@@ -202,7 +202,15 @@ void BabyGroup::AppearEffect() {
   }
 }
 
-void BabyGroup::OnStart() { ShowJoystickHint(true); }
+bool BabyGroup::LevelStarted() const {
+  if (levelStartedHook) return levelStartedHook();
+  Gameplay* gameplay = Gameplay::Instance();
+  return gameplay != nullptr && gameplay->Started();
+}
+
+void BabyGroup::OnStart() {
+  if (LevelStarted()) ShowJoystickHint(true);
+}
 
 void BabyGroup::ShowJoystickHint(bool show) {
   if (engine::GameObject* hint = dummyJoystick.get()) hint->SetActive(show);
@@ -332,9 +340,8 @@ void BabyGroup::OnBabyFinish(Baby&) {
 
 void BabyGroup::OnUpdate() {
   Baby* leader = leader_.get();
-  Gameplay* gameplay = Gameplay::Instance();
   if (finished_ || !initialized_ || !leader || leader->State() == State::Dead || leader->State() == State::Win ||
-      !(levelStartedHook ? levelStartedHook() : (gameplay && gameplay->Started())))
+      !LevelStarted())
     return;
   ::Joystick* j = joystick_.get();
   if (!j) return;

@@ -7,7 +7,8 @@
 //   StartGame()     camera intro on a boss field / bonus level, then the camera follows the
 //                   leader and "Home" opens; the leader gets avoidance priority 1; one Crave.
 //   AppearEffect()  (Gameplay::OnShowUIDetail) Initialized; every unit shown with the appear fx.
-//   OnStart()       the idle joystick hint.
+//   OnStart()       the idle joystick hint, once the attempt has started (the engine's call
+//                   before the first frame, which shares the name, shows nothing).
 //   each frame      (not finished, Initialized, a leader neither Dead nor Win, Gameplay started)
 //                   1 poll Joystick::DoFrame; 2 press: hint off, with the stick at rest
 //                   OnRunnningStart (once) and the eligible units Idle, followers stop; 3 release:
@@ -98,7 +99,9 @@ class BabyGroup : public engine::Component {
   void Init();
   void StartGame();
   void AppearEffect();
-  void OnStart();
+  // Called by Gameplay::LevelStart: shows the idle joystick hint. The engine also calls it
+  // before the group's first frame; the hint shows only once the attempt has started.
+  void OnStart() override;
   void TriggerWin();
   void GameEnd();
   void Revive(int numberBabyRespawn);
@@ -127,6 +130,7 @@ class BabyGroup : public engine::Component {
   void FollowLeader();
   void OnBabyFinish(Baby& baby);
   void ShowJoystickHint(bool show);
+  bool LevelStarted() const;
 
   static inline BabyGroup* instance_ = nullptr;
   std::vector<engine::ComponentHandle<Baby>> babies_;

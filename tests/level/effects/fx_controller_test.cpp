@@ -50,10 +50,10 @@ class FxTest : public ::testing::Test {
     engine::GameObject* o = world.CreateObject("Fx");
     o->SetActive(false);
     fx = &o->AddComponent<FxController>();
-    fx->grassFx = grassFx;
-    fx->childGrassFx = childFx;
-    fx->grassFxNew = grassFxNew;
-    fx->childGrassFxNew = childFxNew;
+    fx->grassFx = engine::MakeHandle(grassFx);
+    fx->childGrassFx = engine::MakeHandle(childFx);
+    fx->grassFxNew = engine::MakeHandle(grassFxNew);
+    fx->childGrassFxNew = engine::MakeHandle(childFxNew);
     fx->random = &rng;
     o->SetActive(true);
   }
@@ -94,47 +94,80 @@ TEST_F(FxTest, OneCallInFiveShowsClippingsWithTheSeededGenerator) {
   EXPECT_EQ(childFxNew->particleCount(), 2 * shown);
   EXPECT_EQ(grassFx->particleCount(), 0);
   // Without the older pair nothing shows, whichever look is in use.
-  fx->childGrassFx = nullptr;
+  fx->childGrassFx.Reset();
   for (int i = 0; i < 50; ++i) EXPECT_FALSE(fx->ShowGrassFx({0, 0, 0}));
 }
 
-// One-shot copies from content templates.
-// The scene wires the clippings by child object paths; the service takes them on first use, and
-// a path that names nothing leaves the clippings off instead of failing.
-TEST(FxFromChildren, ClippingsComeFromTheNamedChildObjects) {
+// Every field of the service comes from content: the particle systems and the scene-wide
+// objects by path, the one-shot effects by template id. Loaded this way, the clippings, the coin
+// sparkle, the snow and the paralysis show, and a one-shot copy lands under effectsParent.
+TEST(FxFromContent, ReferencesLoadAndEveryEffectShows) {
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) /
+                                     ("fx_from_content_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "Fx");
+  std::ofstream(root / "Fx/Impact.json") << R"({"kind": "template", "root": {"name": "Impact"}})";
+  engine::Registry registry;
+  Tavik::RegisterGrassComponents(registry);
+  registry.AddComponent<engine::ParticleSystem>("ParticleSystem");
+  engine::Content content(root, registry);
   engine::World world;
-  engine::Random rng{7};
-  engine::GameObject* o = world.CreateObject("Effects");
-  o->SetActive(false);
-  auto& fx = o->AddComponent<FxController>();
-  fx.random = &rng;
-  engine::GameObject* main = world.CreateObject("GrassFx", o);
-  engine::GameObject* child = world.CreateObject("Child", main);
-  for (engine::GameObject* g : {main, child}) {
-    auto& ps = g->AddComponent<engine::ParticleSystem>();
-    ps.main.playOnAwake = false;
-    ps.main.startLifetime = 100.0f;
-    ps.emission.rateOverTime = 0.0f;
-  }
-  fx.grassFxObject = "GrassFx/Missing";
-  fx.childGrassFxObject = "GrassFx/Child";
-  o->SetActive(true);
+  const char* kSystem = R"({"type": "ParticleSystem", "main": {"playOnAwake": false, "startLifetime": {"min": 100, "max": 100}},
+                            "emission": {"rateOverTime": 0}})";
+  const std::string file = std::string(R"({"kind": "template", "root": {"name": "Effects", "components": [
+      {"type": "FxController", "grassFx": "GrassFx", "childGrassFx": "GrassFx/Child",
+       "grassFxRenderer1": "GrassFx", "grassFxRenderer2": "GrassFx/Child",
+       "grassFxNew": "GrassFxNew", "childGrassFxNew": "GrassFxNew/Child",
+       "grassFxRenderer1New": "GrassFxNew", "grassFxRenderer2New": "GrassFxNew/Child",
+       "coinFeedbackFx": "Coin", "snowFx": "Snow", "paralyzedFx": "Paralyzed",
+       "bulletImpactTemplate": "Fx/Impact", "fxGrassRate": 1.0}],
+    "children": [
+      {"name": "GrassFx", "components": [)") + kSystem + R"(], "children": [{"name": "Child", "components": [)" +
+                           kSystem + R"(]}]},
+      {"name": "GrassFxNew", "components": [)" + kSystem + R"(], "children": [{"name": "Child", "components": [)" +
+                           kSystem + R"(]}]},
+      {"name": "Coin", "components": [)" + kSystem + R"(]},
+      {"name": "Snow", "active": false},
+      {"name": "Paralyzed", "active": false}]}})";
+  engine::ContentStatus status;
+  engine::GameObject* o = content.InstantiateJson(engine::Json::parse(file), "Effects.json", world.activeScene(), nullptr, &status);
+  ASSERT_NE(o, nullptr) << status.Summary();
+  EXPECT_TRUE(status.ok() && status.warnings.empty()) << status.Summary();
+  FxController* fx = o->GetComponent<FxController>();
+  ASSERT_NE(fx, nullptr);
+  auto system = [&](const char* path) { return o->FindChild(path)->GetComponent<engine::ParticleSystem>(); };
+  EXPECT_EQ(fx->grassFx.get(), system("GrassFx"));
+  EXPECT_EQ(fx->childGrassFx.get(), system("GrassFx/Child"));
+  EXPECT_EQ(fx->grassFxRenderer2New.get(), system("GrassFxNew/Child"));
+  EXPECT_EQ(fx->coinFeedbackFx.get(), system("Coin"));
   for (double t = 0; t < 0.25; t += 1.0 / 60.0) world.Step();
-  ASSERT_TRUE(fx.ready());
-  for (int i = 0; i < 50; ++i) EXPECT_FALSE(fx.ShowGrassFx({0, 0, 0})) << "no main system: nothing shows";
 
-  fx.grassFxObject = "GrassFx";
-  int shown = 0;
-  for (int i = 0; i < 200; ++i) shown += fx.ShowGrassFx({2.0f, 0.0f, 3.0f});
-  ASSERT_GT(shown, 0);
-  EXPECT_EQ(fx.grassFxNew, main->GetComponent<engine::ParticleSystem>());
-  EXPECT_EQ(fx.childGrassFxNew, child->GetComponent<engine::ParticleSystem>());
-  EXPECT_EQ(fx.grassFx, fx.grassFxNew);
-  EXPECT_EQ(fx.grassFxNew->particleCount(), 2 * shown);
-  EXPECT_EQ(fx.childGrassFxNew->particleCount(), 2 * shown);
-  const glm::vec3 at = main->transform().position();
-  EXPECT_FLOAT_EQ(at.x, 2.0f);
-  EXPECT_FLOAT_EQ(at.z, 3.0f);
+  // Clippings: the newer look in use (a draw below the rate of 1 always shows).
+  EXPECT_TRUE(fx->ShowGrassFx({1.0f, 0.0f, 2.0f}));
+  EXPECT_EQ(system("GrassFxNew")->particleCount(), 2);
+  EXPECT_EQ(system("GrassFxNew/Child")->particleCount(), 2);
+  EXPECT_EQ(system("GrassFx")->particleCount(), 0);
+  // Coin sparkle at the leader.
+  fx->leaderPosition = [](glm::vec3& out) { out = {3.0f, 0.0f, 4.0f}; return true; };
+  fx->FeedbackCollectCoin();
+  EXPECT_EQ(system("Coin")->particleCount(), 1);
+  EXPECT_FLOAT_EQ(system("Coin")->transform().position().y, 0.1f);
+  // Snow and paralysis: on for 4 s of game time.
+  fx->ShowNowFx();
+  fx->ShowParalyzedFx();
+  EXPECT_TRUE(o->FindChild("Snow")->activeSelf());
+  EXPECT_TRUE(o->FindChild("Paralyzed")->activeSelf());
+  for (double t = 0; t < 4.1; t += 1.0 / 60.0) world.Step();
+  EXPECT_FALSE(o->FindChild("Snow")->activeSelf());
+  EXPECT_FALSE(o->FindChild("Paralyzed")->activeSelf());
+  // One-shot copies under the effects parent.
+  engine::GameObject* level = world.CreateObject("GameplayController");
+  fx->effectsParent = level;
+  fx->ShowBulletFx({0.0f, 0.5f, 1.0f});
+  ASSERT_NE(fx->lastCopy(), nullptr);
+  EXPECT_EQ(fx->lastCopy()->parent(), level);
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
 }
 
 class FxCopies : public FxTest {

@@ -4,7 +4,9 @@
 // the reward screen opens with the units saved.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ namespace play_test {
 namespace {
 
 constexpr glm::vec2 kStickAt{360.0f, 900.0f};
-constexpr glm::vec2 kStickUp{360.0f, 750.0f};  // straight up the screen: +z, nearly full stick
+constexpr glm::vec2 kStickUp{360.0f, 808.0f};  // straight up the screen: +z, 0.92 of the stick (inside the ring)
 
 class PlayLevel : public RealGame {
  protected:
@@ -115,6 +117,40 @@ TEST_F(PlayLevel, TheTestLevelIsWonFromTheFirstTapToTheRewardScreen) {
   // One second to the loading screen, its fade, then the reward screen.
   ASSERT_TRUE(StepUntil([&] { return Reward(*world) != nullptr; }, 600)) << "the reward screen never opened";
   EXPECT_TRUE(StepUntil([] { return Tavik::Gameplay::Instance() == nullptr; }, 300)) << "the gameplay screen stayed";
+}
+
+// A bonus level opens with the camera flying to the bonus group; the home overlay opens after
+// it. A tap during that intro starts nothing; the first tap once the overlay shows starts the
+// attempt and is the one that closes the overlay.
+TEST_F(PlayLevel, ATapDuringTheBonusIntroWaitsForTheHomeOverlay) {
+  std::ifstream in(root / "content" / "Levels" / "Test" / "TestPlay.json", std::ios::binary);
+  std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string name = "\"name\": \"TestPlay\"";
+  ASSERT_NE(level.find(name), std::string::npos);
+  level.replace(level.find(name), name.size(), "\"name\": \"TestPlayBonus\"");
+  Write("Levels/Test/TestPlayBonus.json", level);
+  WriteList("Level,Note\nTest/TestPlayBonus,\n");
+  Boot();
+  ASSERT_TRUE(StepUntil([] { return Tavik::Gameplay::Instance() != nullptr && Tavik::Gameplay::Instance()->Level(); }, 600));
+  Tavik::Gameplay* gp = Tavik::Gameplay::Instance();
+  ASSERT_TRUE(gp->Level()->Bonus());
+  auto homeShown = [&] { return !world->FindObjectsOfType<Tavik::Home>(false).empty(); };
+  auto tap = [&] {
+    script.AtFrame(Frame() + 1, engine::InputEvent::Down(kStickAt));
+    script.AtFrame(Frame() + 2, engine::InputEvent::Up(kStickAt));
+    Steps(6);
+  };
+  Steps(30);  // into the camera intro
+  ASSERT_FALSE(homeShown());
+  tap();
+  EXPECT_FALSE(gp->Started()) << "a tap during the intro started the attempt";
+  ASSERT_TRUE(StepUntil(homeShown, 600)) << "the home overlay never opened";
+  Steps(10);
+  EXPECT_FALSE(gp->Started());
+  EXPECT_TRUE(homeShown());
+  tap();
+  EXPECT_TRUE(gp->Started());
+  EXPECT_TRUE(StepUntil([&] { return !homeShown(); }, 60)) << "the starting tap left the overlay open";
 }
 
 // Standing tufts within `radius` of `p` on the ground plane, over the whole field.
