@@ -4,6 +4,7 @@
 // joystick hint and joystick ring are there and work; a rewarded video shows the loading shield
 // and reaches the attribution tracker with its tokens; the profile's weapon and skin changes
 // reload the scene's definitions.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,7 +79,7 @@ TEST_F(BootWiring, SoundAndShopManagersStandInTheBootSceneWithTheirData) {
 }
 
 // Every effect of the gameplay screen is set from content and shows; one-shot copies go under
-// the gameplay controller and the self-removing ones go again.
+// the gameplay controller and are gone again within seconds (by their templates or the service).
 TEST_F(BootWiring, TheGameplaySceneCarriesARealEffectForEachOfTheServicesFields) {
   BootIntoLevel();
   FxController* fx = FxController::Instance();
@@ -105,20 +106,19 @@ TEST_F(BootWiring, TheGameplaySceneCarriesARealEffectForEachOfTheServicesFields)
   struct OneShot {
     const char* name;
     std::function<void()> show;
-    bool removesItself;
   };
   const glm::vec3 at{0.0f, 0.5f, 2.0f};
   const std::vector<OneShot> shots = {
-      {"bullet", [&] { fx->ShowBulletFx(at); }, true},
-      {"magic 1", [&] { fx->ShowBulletImpactMagic1(at); }, true},
-      {"magic 2", [&] { fx->ShowBulletImpactMagic2(at); }, true},
-      {"boss dead", [&] { fx->ShowSuperBossDeadFx(at); }, true},
-      {"hit enemy", [&] { fx->ShowHitEnemyFx(at); }, true},
-      {"rune", [&] { fx->ShowRuneCollectFx(at); }, true},
-      {"evil", [&] { fx->ShowEvilFx(gp->transform()); }, true},
-      {"ice", [&] { fx->ShowFreezeFx(at); }, true},
-      {"gem text", [&] { fx->ShowGemBonusText(at, 7); }, true},
-      {"skin appear", [&] { fx->ShowAppearSkinVFX(false, "baby5", at); }, true},
+      {"bullet", [&] { fx->ShowBulletFx(at); }},
+      {"magic 1", [&] { fx->ShowBulletImpactMagic1(at); }},
+      {"magic 2", [&] { fx->ShowBulletImpactMagic2(at); }},
+      {"boss dead", [&] { fx->ShowSuperBossDeadFx(at); }},
+      {"hit enemy", [&] { fx->ShowHitEnemyFx(at); }},
+      {"rune", [&] { fx->ShowRuneCollectFx(at); }},
+      {"evil", [&] { fx->ShowEvilFx(gp->transform()); }},
+      {"ice", [&] { fx->ShowFreezeFx(at); }},
+      {"gem text", [&] { fx->ShowGemBonusText(at, 7); }},
+      {"skin appear", [&] { fx->ShowAppearSkinVFX(false, "baby5", at); }},
   };
   std::vector<engine::ObjectHandle> copies;
   for (const OneShot& s : shots) {
@@ -131,8 +131,7 @@ TEST_F(BootWiring, TheGameplaySceneCarriesARealEffectForEachOfTheServicesFields)
     copies.push_back(engine::MakeHandle(copy));
   }
   Steps(60 * 5);
-  for (std::size_t i = 0; i < shots.size(); ++i)
-    if (shots[i].removesItself) EXPECT_EQ(copies[i].get(), nullptr) << shots[i].name << " stayed in the scene";
+  for (std::size_t i = 0; i < shots.size(); ++i) EXPECT_EQ(copies[i].get(), nullptr) << shots[i].name << " stayed in the scene";
   EXPECT_FALSE(fx->snowFx.get()->activeSelf()) << "snow stops after 4 s";
 }
 
@@ -164,6 +163,14 @@ TEST_F(BootWiring, TheHudShowsTheWeaponIndicatorTheIdleHintAndTheJoystickRing) {
   EXPECT_FALSE(hint->activeSelf());
   Tavik::Gameplay::Instance()->LevelStart();
   EXPECT_TRUE(hint->activeSelf()) << "the idle hint shows when the attempt starts";
+
+  // The mini imposter: a tiny squad unit of the group, hidden and not picking targets until used.
+  Tavik::Baby* mini = group->MiniImposterBaby();
+  ASSERT_NE(mini, nullptr) << "the squad has no mini imposter";
+  EXPECT_TRUE(mini->IsMiniImposter());
+  EXPECT_FALSE(mini->gameObject().activeSelf());
+  const std::vector<Tavik::Baby*> squad = group->Babies();
+  EXPECT_EQ(std::count(squad.begin(), squad.end(), mini), 0);
 
   std::vector<FloatingJoystick*> sticks = world->FindObjectsOfType<FloatingJoystick>(true);
   ASSERT_EQ(sticks.size(), 1u);
