@@ -11,6 +11,8 @@
 
 #include "framework/audio/sound_manager.h"
 #include "framework/profile/profile.h"
+#include "framework/profile/skin_data.h"
+#include "framework/profile/weapon_data.h"
 #include "framework/screens/scene_manager.h"
 #include "framework/screens/scene_shield.h"
 #include "framework/services/ads.h"
@@ -23,11 +25,9 @@
 #include "platform/ui/ui.h"
 #include "real_game_fixture.h"
 #include "squad/input/joystick.h"
-#include "squad/skins/skin_data.h"
 #include "squad/units/gameplay_data.h"
 #include "squad/weapons/weapon.h"
 #include "squad/weapons/weapon_controller.h"
-#include "squad/weapons/weapon_data.h"
 #include "squad/weapons/weapon_ui_controller.h"
 
 namespace play_test {
