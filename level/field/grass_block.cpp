@@ -281,6 +281,7 @@ void GrassBlock::CollectWalkable(const engine::NavBounds& bounds, engine::Transf
 
 void GrassBlock::AppendWalkable(const engine::NavBounds& bounds, const engine::Transform& home,
                                 const glm::mat4& holderToWorld, std::vector<engine::NavBuildSource>& out) const {
+  if (!broken_ && !pieceOn_) return;  // nothing cut below: no piece is on
   const float half = squareSize_ * 0.5f;
   if (position_.x - half > bounds.max.x || position_.x + half < bounds.min.x || position_.z - half > bounds.max.z ||
       position_.z + half < bounds.min.z)
