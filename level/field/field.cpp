@@ -45,6 +45,7 @@ void Field::ReportError(const std::string& what) {
 void Field::OnCreate() { Setup(); }
 
 void Field::OnDestroy() {
+  rebuildApply_.Reset();
   GrassField::NavContext& nav = GrassField::Nav();
   if (nav.field == &grass_) nav.field = nullptr;
 }
@@ -101,9 +102,14 @@ void Field::Setup() {
     GrassField::BuildNavMeshNow();
     nav.tileSize = surface->voxelSize * static_cast<float>(surface->tileSize);
     surface->gameObject().GetComponentsInChildren<engine::NavMeshModifier>(nav.modifiers, true);
-    // Simulated runs apply each frame's rebuilds in the next frame's navigation step, whatever
-    // the machine's speed, so a run does the same every time.
+    // Simulated runs apply each frame's rebuilds in the next frame, whatever the machine's speed,
+    // so a run does the same every time: before that frame's crowd update (as a rebuild that
+    // lands within its own frame would be seen), while the workers overlap the frame between.
     surface->SetFixedRebuildLag(engine::sdk::Workers::Inline());
+    rebuildApply_ = world().AddFrameHook(engine::FramePhase::Input, [] {
+      engine::NavMeshSurface* s = GrassField::Nav().surface.get();
+      if (s != nullptr && s->navSurface() != nullptr) s->navSurface()->ApplyDueResults();
+    });
     if (engine::Transform* root = gp->OptimizingNav()) {
       for (NavElement* element : surface->gameObject().GetComponentsInChildren<NavElement>(true))
         element->transform().SetParent(root, true);

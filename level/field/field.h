@@ -21,10 +21,10 @@
 //      cuts (step 5) gathered for it, so they are walkable from the start; tileSize = voxel size
 //      * tile size.
 //   8. navModifiers = every NavMeshModifier under the surface (inactive included).
-//      In a simulated run (the SDK stand-ins inline: headless runs, tests) the surface applies
-//      the rebuilds asked in a frame at the next frame's navigation step, waiting for them there
-//      if need be (a fixed one-frame lag), so what a run does does not depend on how fast the
-//      worker threads are, while the workers overlap the rest of the frame.
+//      In a simulated run (the SDK stand-ins inline: headless runs, tests) the rebuilds asked in
+//      a frame land in the next frame, before its crowd update (waiting for them there if need
+//      be: a fixed one-frame lag), so what a run does does not depend on how fast the worker
+//      threads are, while the workers overlap the rest of the frame.
 //   9. Every NavElement under the surface moves under Gameplay's optimizingNav (world pose kept).
 //  10. latches = every Latch under the field; 11. one grass redraw.
 //
@@ -164,6 +164,7 @@ class Field : public engine::Component {
   float sideLength_ = 0.0f;
   bool isBoss_ = false;
   bool setUp_ = false;
+  engine::Subscription rebuildApply_;  // simulated runs: the last frame's rebuilds land early in this one
   std::string setupError_;
 };
 

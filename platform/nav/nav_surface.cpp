@@ -245,7 +245,7 @@ uint32_t NavSurface::Submit(std::shared_ptr<const NavSourceSnapshot> snapshot, c
 
 int NavSurface::ApplyAsyncResults() { return Apply(!fixedLag_); }
 
-int NavSurface::Apply(bool all) {
+int NavSurface::Apply(bool all, bool endStep) {
   std::vector<std::unique_ptr<Request>> done;
   {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -270,7 +270,7 @@ int NavSurface::Apply(bool all) {
     maxLatency = std::max(maxLatency, int(frame_ - req->submitFrame));
   }
   if (!done.empty()) stats_.lastApplyMaxLatencyFrames = maxLatency;
-  ++frame_;
+  if (endStep) ++frame_;
   if (changed > 0) {
     ++tileGeneration_;
     if (crowd_) crowd_->OnTilesChanged();

@@ -139,6 +139,10 @@ class NavSurface {
   void CancelQueued();
   // The fixed one-frame lag of simulated runs (see the header comment). Off by default.
   void SetFixedApplyLag(bool on) { fixedLag_ = on; }
+  // With the fixed lag: applies now, earlier in the frame than its navigation step, what that
+  // step would apply (the requests of earlier frames, waited for), so the frame's crowd update
+  // already walks on them; the step then adds nothing of them. Without the lag: nothing.
+  int ApplyDueResults() { return fixedLag_ ? Apply(false, false) : 0; }
   bool fixedApplyLag() const { return fixedLag_; }
   NavRebuildStats stats() const;
 
@@ -206,8 +210,9 @@ class NavSurface {
   void StartWorkers();
   void WorkerMain();
   int ApplyRequest(Request& req);
-  // Applies finished requests: all of them (`all`), else those the fixed lag allows.
-  int Apply(bool all);
+  // Applies finished requests: all of them (`all`), else those the fixed lag allows; `endStep`
+  // ends the frame's navigation step (the frame count moves on).
+  int Apply(bool all, bool endStep = true);
   void Stop();
 
   NavBuildSettings settings_;
