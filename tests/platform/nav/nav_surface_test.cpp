@@ -482,3 +482,31 @@ TEST(NavRegionRebuild, FixedLagMergesQueuedRequestsOnlyWithinTheirFrame) {
   EXPECT_EQ(surface.stats().inFlight, 0);
   EXPECT_EQ(surface.stats().applied, 1u + 3u);  // the build, the first frame's two, the next frame's one
 }
+
+// The fixed lag's early apply lands in the next frame what its navigation step would, and only
+// that; without the lag it does nothing.
+TEST(NavRegionRebuild, ApplyDueResultsLandsTheLastFramesRequestsEarlyInTheNext) {
+  NavSurface surface(TestSettings());
+  Scene scene;
+  scene.Floor();
+  ASSERT_TRUE(surface.Build(scene.Snapshot()));
+  const NavBounds oneTile{{4.0f, -1, 4.0f}, {5.0f, 1, 5.0f}};
+  Scene withBlock = scene;
+  withBlock.Block(4.2f, 4.2f, 4.8f, 4.8f);
+  surface.RequestRebuild(withBlock.Snapshot(), oneTile);
+  surface.WaitForBuilds();
+  EXPECT_EQ(surface.ApplyDueResults(), 0) << "no lag: left to the navigation step";
+  surface.ApplyAsyncResults();
+  EXPECT_EQ(surface.stats().inFlight, 0);
+
+  surface.SetFixedApplyLag(true);
+  const uint32_t seq = surface.RequestRebuild(scene.Snapshot(), oneTile);  // the plain floor again
+  surface.WaitForBuilds();
+  EXPECT_EQ(surface.ApplyDueResults(), 0) << "this frame's request waits for the next frame";
+  surface.ApplyAsyncResults();  // the frame's navigation step: nothing due yet
+  EXPECT_LT(surface.TileStamp(1, 1), seq);
+  EXPECT_GT(surface.ApplyDueResults(), 0);  // early in the next frame
+  EXPECT_EQ(surface.TileStamp(1, 1), seq);
+  EXPECT_EQ(surface.ApplyAsyncResults(), 0) << "the step adds nothing of it again";
+  EXPECT_EQ(surface.stats().inFlight, 0);
+}
