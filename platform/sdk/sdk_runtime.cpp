@@ -15,23 +15,48 @@ JsonLinesLog::JsonLinesLog(std::string fileName) : fileName_(std::move(fileName)
 void JsonLinesLog::Append(nlohmann::json record) {
   std::lock_guard<std::mutex> lock(mutex_);
   record["seq"] = sequence_++;
-  records_.push_back(record);
+  ++appended_;
+  if (Settings().writeEventFiles) AppendToFile(record.dump() + '\n');
+  records_.push_back(std::move(record));
+  while (records_.size() > kMemoryWindow) records_.pop_front();
+}
+
+void JsonLinesLog::AppendToFile(const std::string& line) {
   const SdkSettings& s = Settings();
-  if (!s.writeEventFiles) return;
   std::string dirError;
   const std::filesystem::path folder = s.eventFolder.empty() ? PersistentDataPath(&dirError) : s.eventFolder;
-  std::ofstream out(folder / fileName_, std::ios::app | std::ios::binary);
-  if (out) out << record.dump() << '\n';
+  const std::filesystem::path path = folder / fileName_;
+  std::error_code ec;
+  if (path != openedPath_) {  // first line, or the folder changed: count what is there
+    openedPath_ = path;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    fileBytes_ = ec ? 0 : size;
+  }
+  if (fileBytes_ > 0 && fileBytes_ + line.size() > kMaxFileBytes) {
+    std::filesystem::path older = path;
+    older += ".1";
+    std::filesystem::rename(path, older, ec);
+    if (ec) std::filesystem::remove(path, ec);  // never let the file grow without bound
+    fileBytes_ = 0;
+  }
+  std::ofstream out(path, std::ios::app | std::ios::binary);
+  if (out) out << line;
+  if (out) fileBytes_ += line.size();
   if ((!out || !dirError.empty()) && !reportedFailure_) {
     reportedFailure_ = true;
-    Log::Warning("sdk: cannot append to " + (folder / fileName_).string() +
-                 (dirError.empty() ? "" : " (" + dirError + ")") + "; events are kept in memory only");
+    Log::Warning("sdk: cannot append to " + path.string() + (dirError.empty() ? "" : " (" + dirError + ")") +
+                 "; events are kept in memory only");
   }
 }
 
 std::vector<nlohmann::json> JsonLinesLog::records() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return records_;
+  return {records_.begin(), records_.end()};
+}
+
+std::size_t JsonLinesLog::appended() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return appended_;
 }
 
 std::size_t JsonLinesLog::size() const {
@@ -42,6 +67,7 @@ std::size_t JsonLinesLog::size() const {
 void JsonLinesLog::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
   records_.clear();
+  appended_ = 0;
 }
 
 MainThreadQueue& MainThreadQueue::Shared() {
@@ -115,18 +141,35 @@ void Workers::Run(std::function<void()> body, bool mayBlock) {
     RunGuarded(body);
     return;
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  threads_.emplace_back([body = std::move(body)] { RunGuarded(body); });
+  std::vector<std::thread> finished;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = threads_.begin(); it != threads_.end();) {
+      if (it->done->load()) {
+        finished.push_back(std::move(it->thread));
+        it = threads_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    threads_.push_back({std::thread([body = std::move(body), done] {
+                          RunGuarded(body);
+                          done->store(true);
+                        }),
+                        done});
+  }
+  for (auto& t : finished) t.join();
 }
 
 void Workers::JoinAll() {
-  std::vector<std::thread> threads;
+  std::vector<Thread> threads;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     threads.swap(threads_);
   }
   for (auto& t : threads)
-    if (t.joinable()) t.join();
+    if (t.thread.joinable()) t.thread.join();
 }
 
 }  // namespace engine::sdk

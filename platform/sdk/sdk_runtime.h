@@ -2,9 +2,12 @@
 // Plumbing shared by the SDK stand-ins: event files, hand-over to the main thread, workers.
 //
 // JsonLinesLog: each stand-in records what it was asked to do as one JSON object per line in a
-// file of the data folder ("analytics_primary.jsonl", ...) and keeps the same records in memory
-// for tests. A file that cannot be written is reported once (warning) and the memory record goes
-// on. Thread-safe.
+// file of the data folder ("analytics_primary.jsonl", ...) and keeps the latest records in memory
+// for tests (a window of kMemoryWindow records; the oldest go first, and the sequence numbers go
+// on counting). When a line would take the file past kMaxFileBytes, the file is renamed to
+// "<name>.1" (replacing an older one) and a new file starts, so the files of a long session stay
+// within twice that size. A file that cannot be written is reported once (warning) and the
+// memory record goes on. Thread-safe.
 //
 // MainThreadQueue: work finished on an SDK thread is posted here and run on the main thread by
 // Drain(), which the SdkDispatchSystem calls once per frame (frame step 8, with the other
@@ -14,9 +17,15 @@
 //   engine::sdk::EnsureDispatch(world);             // once; GameManager does it at boot
 //   engine::sdk::MainThreadQueue::Shared().Post([] { ... });   // from any thread
 //
-// Workers: the threads of a stand-in, joined by JoinAll() and by the destructor.
+// Workers: the threads of a stand-in, joined by JoinAll() and by the destructor; threads that
+// have finished are joined by the next Run, so a long session holds only the running ones.
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,21 +43,32 @@ namespace engine::sdk {
 
 class JsonLinesLog {
  public:
+  static constexpr std::size_t kMemoryWindow = 512;
+  static constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u;
+
   // `fileName` in Settings().eventFolder (or the persistent data folder when that is empty).
   explicit JsonLinesLog(std::string fileName);
 
   // Stamps the record with a sequence number ("seq"), keeps it and appends it to the file.
   void Append(nlohmann::json record);
+  // The records in memory, oldest first (at most kMemoryWindow).
   std::vector<nlohmann::json> records() const;
   std::size_t size() const;
+  // Records appended since construction or the last Clear (counting those out of the window).
+  std::size_t appended() const;
   void Clear();  // memory only
   const std::string& fileName() const { return fileName_; }
 
  private:
+  void AppendToFile(const std::string& line);
+
   std::string fileName_;
   mutable std::mutex mutex_;
-  std::vector<nlohmann::json> records_;
+  std::deque<nlohmann::json> records_;
   std::size_t sequence_ = 0;
+  std::size_t appended_ = 0;
+  std::filesystem::path openedPath_;  // the file fileBytes_ counts
+  std::uintmax_t fileBytes_ = 0;
   bool reportedFailure_ = false;
 };
 
@@ -91,8 +111,12 @@ class Workers {
   static bool Inline();
 
  private:
+  struct Thread {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
   std::mutex mutex_;
-  std::vector<std::thread> threads_;
+  std::vector<Thread> threads_;
 };
 
 }  // namespace engine::sdk
