@@ -16,6 +16,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/data/json_depth.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/nav_system.h"
 #include "squad/units/baby.h"
@@ -30,6 +31,8 @@ engine::Json AssetManagerTemplate(const engine::Content& content) {
   if (!in) return {};
   engine::Json scene = engine::Json::parse(in, nullptr, false);
   if (scene.is_discarded() || !scene.contains("roots") || !scene["roots"].is_array()) return {};
+  // Too deep to copy safely; the content check reports the file.
+  if (engine::JsonNestingDepth(scene, engine::kMaxJsonDepth + 1) > engine::kMaxJsonDepth) return {};
   for (const engine::Json& root : scene["roots"]) {
     if (!root.is_object() || !root.contains("components") || !root["components"].is_array()) continue;
     for (const engine::Json& c : root["components"])

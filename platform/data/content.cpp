@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/world.h"
+#include "platform/data/json_depth.h"
 #include "platform/data/resource_id.h"
 #include "platform/storage/file_write.h"
 
@@ -173,6 +174,10 @@ class Builder {
       std::string chain;  // the cycle alone, the same wherever its expansion started
       for (auto s = first; s != stack_.end(); ++s) chain += *s + " -> ";
       ctx_->Error("template", "template cycle: " + chain + id);
+      return;
+    }
+    if (stack_.size() >= static_cast<size_t>(kMaxObjectDepth)) {
+      ctx_->Error("template", "templates nested more than " + std::to_string(kMaxObjectDepth) + " deep");
       return;
     }
     std::string file, why;
@@ -371,9 +376,16 @@ class Builder {
         ctx_->objectPath = msgPath;
         ctx_->Error("children[" + std::to_string(i) + "].name", "expected string");
       }
+      if (depth_ >= kMaxObjectDepth) {
+        if (!reportedDepth_) ctx_->Error("children", "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+        reportedDepth_ = true;
+        return;
+      }
       const std::string name = NameOf(c, "child" + std::to_string(i));
       GameObject* child = o.world().CreateObject(name, &o);
+      ++depth_;
       Build(c, *child, Join(refPath, name), Join(msgPath, name), false);
+      --depth_;
     }
   }
 
@@ -383,6 +395,8 @@ class Builder {
   FileObjects* objects_;
   std::vector<std::string> stack_;  // ids of the templates being expanded, outermost first
   bool rootActive_ = true;
+  int depth_ = 1;                   // of the object being built (a root is 1), instances included
+  bool reportedDepth_ = false;      // the depth limit is reported once per file
 };
 
 // Saves an object tree; paths relative to the saved root.
@@ -576,6 +590,10 @@ std::shared_ptr<const Json> Content::ParseJson(const ResourceEntry& entry, Conte
     status.Error(file, "", "", err);
     return nullptr;
   }
+  if (const int depth = JsonNestingDepth(text, kMaxJsonDepth + 1); depth > kMaxJsonDepth) {
+    status.Error(file, "", "", "nested more than " + std::to_string(kMaxJsonDepth) + " deep (arrays and objects)");
+    return nullptr;
+  }
   auto j = std::make_shared<Json>();
   try {
     *j = Json::parse(text);
@@ -682,6 +700,10 @@ GameObject* Content::InstantiateTemplate(const Json& tf, const std::string& file
   if (!tf.is_object() || !tf.contains("kind") || tf["kind"] != "template") {
     status.Error(file, "", "kind", "not an object template (expected \"kind\": \"template\")");
     return nullptr;
+  }
+  if (JsonNestingDepth(tf, kMaxJsonDepth + 1) > kMaxJsonDepth) {
+    status.Error(file, "", "", "nested more than " + std::to_string(kMaxJsonDepth) + " deep (arrays and objects)");
+    return done(nullptr);
   }
   auto rootIt = tf.find("root");
   if (rootIt == tf.end() || !rootIt->is_object()) {

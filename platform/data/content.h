@@ -74,6 +74,10 @@
 // partial tree is destroyed, every error is logged (and returned in the status) and the call
 // returns nullptr (false for scenes).
 //
+// Depth: a file nested more than kMaxJsonDepth deep (json_depth.h), or objects nested more than
+// kMaxObjectDepth deep, is refused with an error naming the file, before anything is built, so
+// the recursive walks over loaded objects (building, activation, saving, UI layout) stay shallow.
+//
 // Main thread only.
 #include <filesystem>
 #include <map>
@@ -91,6 +95,9 @@ namespace engine {
 
 class World;
 class Scene;
+
+// Objects inside objects (a root is depth 1); deeper is a content error.
+inline constexpr int kMaxObjectDepth = 100;
 
 enum class ResourceFormat { Json, Scene, Text, Binary };
 const char* ToString(ResourceFormat format);

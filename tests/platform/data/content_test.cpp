@@ -248,6 +248,20 @@ class BrokenContent : public ContentFixture, public ::testing::WithParamInterfac
   }
 };
 
+// A template whose root holds `levels` objects, each the only child of the one before.
+std::string NestedObjects(int levels) {
+  std::string open, close;
+  for (int i = 0; i < levels; ++i) {
+    open += R"({"name":"n","children":[)";
+    close += "]}";
+  }
+  return R"({"kind":"template","root":{"name":"R","children":[)" + open + R"({"name":"leaf"})" + close + "]}}";
+}
+// A template whose root's layer is an array nested `levels` deep.
+std::string NestedLayerValue(int levels) {
+  return R"({"kind":"template","root":{"name":"R","layer":)" + std::string(levels, '[') + std::string(levels, ']') + "}}";
+}
+
 TEST_P(BrokenContent, FailsCleanlyNamingFileObjectAndField) {
   const BrokenCase& c = GetParam();
   if (!c.file.empty()) Write(c.file, c.content);
@@ -307,7 +321,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"VectorWrongLength", "Broken.json",
                    R"({"kind":"template","root":{"name":"R","transform":{"position":[1,2]}}})",
                    "R: field 'transform.position': expected 3 numbers, got 2"},
-        BrokenCase{"MissingFile", "", "", "resource 'Broken' not found"}),
+        BrokenCase{"MissingFile", "", "", "resource 'Broken' not found"},
+        // Deep nesting is refused before anything recursive walks it.
+        BrokenCase{"ObjectsNested30000Deep", "Broken.json", NestedObjects(30000),
+                   "Broken.json: nested more than 256 deep"},
+        BrokenCase{"ObjectsNestedPastTheObjectLimit", "Broken.json", NestedObjects(engine::kMaxObjectDepth + 5),
+                   "field 'children': objects nested more than 100 deep"},
+        BrokenCase{"FieldValueNested10000Deep", "Broken.json", NestedLayerValue(10000),
+                   "Broken.json: nested more than 256 deep"}),
     [](const auto& info) { return info.param.name; });
 
 // A template instance in Broken.json, at L/X: each problem names the file, the object path and the key.
@@ -570,6 +591,22 @@ TEST_F(ContentFixture, IndexReportsDuplicateIdsAndUnknownFieldsWarn) {
   ASSERT_NE(content->Instantiate("W", world.activeScene(), &s), nullptr) << s.Summary();
   EXPECT_NE(s.Summary().find("warning: " + (root / "W.json").string() + ": R (Everything): field 'sped': unknown field"), std::string::npos) << s.Summary();
   EXPECT_NE(s.Summary().find("R: field 'colour': unknown field"), std::string::npos) << s.Summary();
+}
+
+TEST_F(ContentFixture, NestingWithinTheLimitsLoadsAndTemplatesGivenAsJsonAreCheckedToo) {
+  Write("Deep.json", NestedObjects(engine::kMaxObjectDepth - 2));
+  auto content = Open();
+  ContentStatus status;
+  GameObject* deep = content->Instantiate("Deep", world.activeScene(), &status);
+  ASSERT_NE(deep, nullptr) << status.Summary();
+  int depth = 1;
+  for (GameObject* o = deep; !o->transform().children().empty(); o = &o->transform().children()[0]->gameObject()) ++depth;
+  EXPECT_EQ(depth, engine::kMaxObjectDepth);
+
+  Json tooDeep = Json::parse(NestedLayerValue(5000));
+  ContentStatus given;
+  EXPECT_EQ(content->InstantiateJson(tooDeep, "given.json", world.activeScene(), nullptr, &given), nullptr);
+  EXPECT_NE(given.Summary().find("given.json: nested more than 256 deep"), std::string::npos) << given.Summary();
 }
 
 TEST(ShippedContent, ValidatesWithoutErrors) {
