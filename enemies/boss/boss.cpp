@@ -1,3 +1,4 @@
+#include "framework/core/tavik_utils.h"
 #include "enemies/boss/boss.h"
 
 #include "framework/profile/profile.h"
@@ -27,7 +28,7 @@ void Boss::EnterDead() {
   gp->KillRedmans(RedmanValue);
   // Owned by the gameplay screen: a replay or close inside the wait drops it.
   gp->DelayRealtime(static_cast<float>(DELAY_WIN_DURATION), [] {
-    if (Profile* profile = Profile::Instance()) profile->SetLevel(profile->Level() + 1);
+    if (Profile* profile = Profile::Instance()) profile->SetLevel(TavikUtils::AddSaturated(profile->Level(), 1));
     if (Gameplay* now = Gameplay::Instance()) now->Win();
     OnDead.Raise();
   });

@@ -21,6 +21,10 @@
 // - AddOrEditKeyFrame(curve, key): replaces the key at the same time (returns 1) or adds it
 //   (returns 0).
 // - SetLayerRecursively(object, layer): the object, then each child in turn, inactive included.
+// - AddSaturated(value, delta): value + delta, held at the ends of int instead of overflowing
+//   (stored values come from a save file and may sit at those ends).
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +35,12 @@
 #include "platform/tween/animation_curve.h"
 
 struct TavikUtils {
+  static int AddSaturated(int value, long long delta) {
+    constexpr long long kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    delta = std::clamp(delta, 2 * kMin, 2 * kMax);
+    return static_cast<int>(std::clamp(static_cast<long long>(value) + delta, kMin, kMax));
+  }
+
   template <class T>
   static std::vector<T> GetRandomElements(const std::vector<T>& sequence, int count) {
     const std::size_t n = sequence.size();

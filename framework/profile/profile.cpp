@@ -24,10 +24,47 @@ namespace {
 
 constexpr int kEndlessTarget = 9999;
 
-// Saturating add: stored values come from a file and may sit at the ends of int.
-int AddSat(int inValue, int inDelta) {
-	const long long r = static_cast<long long>(inValue) + inDelta;
-	return static_cast<int>(std::clamp<long long>(r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+int AddSat(int inValue, int inDelta) { return TavikUtils::AddSaturated(inValue, inDelta); }
+
+// The sane range of the stored amounts and counters; a value outside is clamped on load.
+struct StoredRange {
+	const char* name;
+	int ProfileUserData::*field;
+	int min;
+	int max;
+};
+constexpr int kMaxStoredCount = 1'000'000'000;
+constexpr StoredRange kStoredRanges[] = {
+    {"nCoins", &ProfileUserData::nCoins, 0, kMaxStoredCount},
+    {"level", &ProfileUserData::level, 0, 1'000'000},
+    {"playCount", &ProfileUserData::playCount, 0, kMaxStoredCount},
+    {"keyCount", &ProfileUserData::keyCount, 0, 3},
+    {"failSceneAppearCount", &ProfileUserData::failSceneAppearCount, 0, kMaxStoredCount},
+    {"failSceneReviveCount", &ProfileUserData::failSceneReviveCount, 0, kMaxStoredCount},
+    {"failSceneReviveByGemCount", &ProfileUserData::failSceneReviveByGemCount, 0, kMaxStoredCount},
+    {"failSceneReviveByAdsCount", &ProfileUserData::failSceneReviveByAdsCount, 0, kMaxStoredCount},
+    {"skillPopupShow", &ProfileUserData::skillPopupShow, 0, kMaxStoredCount},
+    {"skillPopupGetGems", &ProfileUserData::skillPopupGetGems, 0, kMaxStoredCount},
+    {"numberFirstPopupShow", &ProfileUserData::numberFirstPopupShow, 0, kMaxStoredCount},
+    {"numberSecondPopupShow", &ProfileUserData::numberSecondPopupShow, 0, kMaxStoredCount},
+    {"numberRevive", &ProfileUserData::numberRevive, 0, kMaxStoredCount},
+    {"reviveChapterCount", &ProfileUserData::reviveChapterCount, 0, kMaxStoredCount},
+    {"numberClickAdsEarnGem", &ProfileUserData::numberClickAdsEarnGem, 0, kMaxStoredCount},
+};
+
+// Clamps the stored amounts and counters into their sane ranges, one log line for each value
+// changed; values inside are kept as stored.
+void ClampStoredValues(ProfileUserData& ioData) {
+	auto clamp = [](const std::string& inName, int& ioValue, int inMin, int inMax) {
+		const int v = std::clamp(ioValue, inMin, inMax);
+		if (v == ioValue) return;
+		engine::Log::Warning("Profile: stored " + inName + " " + std::to_string(ioValue) + " is outside " +
+		                     std::to_string(inMin) + ".." + std::to_string(inMax) + "; using " + std::to_string(v));
+		ioValue = v;
+	};
+	for (const StoredRange& r : kStoredRanges) clamp(r.name, ioData.*r.field, r.min, r.max);
+	clamp("rangedWeapon1PickCount", ioData.rewardSkillProgess.rangedWeapon1PickCount, 0, kMaxStoredCount);
+	for (EventCount& e : ioData.progressEventData.EventCount) clamp("event count '" + e.id + "'", e.count, 0, kMaxStoredCount);
 }
 
 // inIndex modulo inCount, never negative (inCount > 0).
@@ -135,7 +172,8 @@ void Profile::LoadLocal() {
 			pendingKeep_ = SaveFileStore::KeepMode::Copy;
 			KeptPendingFile();
 		}
-		if (data_->level < 0) data_->level = 0;  // read as 0; the file keeps its value until the next write
+		// Read clamped; the file keeps its values until the next change is written.
+		ClampStoredValues(*data_);
 		return;
 	}
 	if (loaded.unreadable()) {

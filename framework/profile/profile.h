@@ -8,8 +8,9 @@
 //   p->RequestSave();                            // in-place list changes must mark dirty
 //
 // Load (when the component is created): the save file is read and decoded (save_file.h).
-//   - usable record: taken as it is; a stored level below 0 reads as 0 (not marked dirty, so the
-//     file keeps it until the next change is written);
+//   - usable record: taken as it is, except that an amount or counter outside its sane range
+//     (gems 0..10^9, level 0..10^6, keys 0..3, counters 0..10^9) reads clamped, with a log line
+//     for each (not marked dirty, so the file keeps it until the next change is written);
 //   - partly bad record (members of the wrong type, dropped items, replaced bad UTF-8): the good
 //     part is loaded and a copy of the file is kept as "save.dat.bad-N";
 //   - no file: a new record;

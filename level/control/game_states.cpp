@@ -1,5 +1,6 @@
 #include <string>
 
+#include "framework/core/tavik_utils.h"
 #include "framework/audio/sound_manager.h"
 #include "framework/config/config.h"
 #include "framework/config/preference.h"
@@ -87,7 +88,7 @@ void PlayState::Execute() {
 void WinState::Enter() {
   StopLevelMusic();
   Profile* profile = Profile::Instance();
-  if (profile != nullptr) profile->SetPlayCount(profile->PlayCount() + 1);
+  if (profile != nullptr) profile->SetPlayCount(TavikUtils::AddSaturated(profile->PlayCount(), 1));
   if (LevelHooks::resetLoseReviveCount) LevelHooks::resetLoseReviveCount();
   if (BabyGroup* group = BabyGroup::Instance()) group->GameEnd();
   if (profile != nullptr) {
@@ -121,7 +122,7 @@ void LoseState::Enter() {
     events->LoseLevelTime(owner_->LevelPlayTime());
   }
   Gameplay::StartPlayTime = now;
-  if (Profile* profile = Profile::Instance()) profile->SetPlayCount(profile->PlayCount() + 1);
+  if (Profile* profile = Profile::Instance()) profile->SetPlayCount(TavikUtils::AddSaturated(profile->PlayCount(), 1));
   owner_->DelayRealtime(1.5f, [] {
     if (SceneManager* m = SceneManager::Instance()) m->OpenPopup(static_cast<SceneID>(Gameplay::ChooseLosePopup()));
   });

@@ -1,3 +1,4 @@
+#include "framework/core/tavik_utils.h"
 #include "level/control/gameplay.h"
 
 #include <algorithm>
@@ -336,8 +337,8 @@ void Gameplay::CreditEarnings() {
   credited_ = true;
   Profile* profile = Profile::Instance();
   if (profile == nullptr) return;
-  profile->SetKeyAmount(std::min(profile->KeyAmount() + KeyEarnedAmount, 3));
-  profile->SetCoinAmount(profile->CoinAmount() + (CoinEarnedAmount - creditedCoins_));
+  profile->SetKeyAmount(std::min(TavikUtils::AddSaturated(profile->KeyAmount(), KeyEarnedAmount), 3));
+  profile->SetCoinAmount(TavikUtils::AddSaturated(profile->CoinAmount(), static_cast<long long>(CoinEarnedAmount) - creditedCoins_));
   creditedCoins_ = CoinEarnedAmount;
 }
 
@@ -378,7 +379,7 @@ void Gameplay::Lose() {
 
 void Gameplay::Revive(int numberBabyRespawn) {
   gameEnded = false;
-  if (Profile* profile = Profile::Instance()) profile->SetReviveChapterCount(profile->ReviveChapterCount() + 1);
+  if (Profile* profile = Profile::Instance()) profile->SetReviveChapterCount(TavikUtils::AddSaturated(profile->ReviveChapterCount(), 1));
   ChangeState(playState_);
   if (BabyGroup* group = BabyGroup::Instance()) group->Revive(numberBabyRespawn);
   for (RedMan* r : world().FindObjectsOfType<RedMan>())
@@ -479,12 +480,12 @@ void Gameplay::TextEffect(engine::ui::Text* text) {
 }
 
 void Gameplay::EarnCoin(int coin) {
-  CoinEarnedAmount += coin;
+  CoinEarnedAmount = TavikUtils::AddSaturated(CoinEarnedAmount, coin);
   Profile* profile = Profile::Instance();
   // After the credit, gems go straight to the wallet (and still count for the reward screen).
   if (credited_ && profile != nullptr && coin != 0) {
-    profile->SetCoinAmount(profile->CoinAmount() + coin);
-    creditedCoins_ += coin;
+    profile->SetCoinAmount(TavikUtils::AddSaturated(profile->CoinAmount(), coin));
+    creditedCoins_ = TavikUtils::AddSaturated(creditedCoins_, coin);
   }
   const int wallet = profile != nullptr ? profile->CoinAmount() : 0;
   SetText(textCoin, std::to_string(wallet + (CoinEarnedAmount - creditedCoins_)));

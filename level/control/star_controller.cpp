@@ -1,3 +1,4 @@
+#include "framework/core/tavik_utils.h"
 #include "level/control/star_controller.h"
 
 #include "framework/audio/sound_manager.h"
@@ -59,7 +60,7 @@ void StarController::FinishWin() {
   gp->MarkFinishWin();
   if (BabyGroup* group = BabyGroup::Instance()) group->GameEnd();
   if (::Ship* ship = gp->Ship()) ship->Fly();
-  if (Profile* profile = Profile::Instance()) profile->SetLevel(profile->Level() + 1);
+  if (Profile* profile = Profile::Instance()) profile->SetLevel(TavikUtils::AddSaturated(profile->Level(), 1));
   gp->CreditEarnings();
   if (!ReviveEnabled()) {
     gp->DelayRealtime(1.0f, [] {

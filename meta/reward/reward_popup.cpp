@@ -1,3 +1,4 @@
+#include "framework/core/tavik_utils.h"
 #include "meta/reward/reward_popup.h"
 
 #include <algorithm>
@@ -319,15 +320,15 @@ engine::Coroutine RewardPopup::IE_ProgressSkinUnlock() {
   if (ExperimentManager::OptimizeReward) {
     SetActive(sliderSkin, false);
     SetButtonActive(getSkin, true);
-    profile->SetSkinRequirementIndex(profile->SkinRequirementIndex() + 1);
+    profile->SetSkinRequirementIndex(TavikUtils::AddSaturated(profile->SkinRequirementIndex(), 1));
     profile->ShuffleSkins();
   } else {
     OpenUnlockScene(SceneID::SkinReward, skin);
   }
   // 6. The level's gems once more; the next skin; the carry-over.
-  profile->SetCoinAmount(profile->CoinAmount() + rewardGem);
+  profile->SetCoinAmount(TavikUtils::AddSaturated(profile->CoinAmount(), rewardGem));
   SetText(gemText, std::to_string(profile->CoinAmount()));
-  profile->SetRewardSkinIndex(profile->RewardSkinIndex() + 1);
+  profile->SetRewardSkinIndex(TavikUtils::AddSaturated(profile->RewardSkinIndex(), 1));
   profile->SetProgressSkinValue(bar.remainder);
 }
 
@@ -373,12 +374,12 @@ engine::Coroutine RewardPopup::IE_ProgressWeaponUnlock() {
     if (ExperimentManager::OptimizeReward) {
       SetButtonActive(getWeapon, true);
       SetActive(sliderWeapon, false);
-      profile->SetWeaponRequirementIndex(profile->WeaponRequirementIndex() + 1);
+      profile->SetWeaponRequirementIndex(TavikUtils::AddSaturated(profile->WeaponRequirementIndex(), 1));
       profile->ShuffleWeapons();
     } else {
       OpenUnlockScene(SceneID::WeaponReward, weapon);
     }
-    profile->SetRewardWeaponIndex(profile->RewardWeaponIndex() + 1);
+    profile->SetRewardWeaponIndex(TavikUtils::AddSaturated(profile->RewardWeaponIndex(), 1));
     profile->SetProgressWeaponValue(bar.remainder);
   }
   // 5. The closing step.
@@ -498,7 +499,7 @@ engine::Coroutine RewardPopup::IE_CoinFly(int gemNumber, int totalGem) {
   co_await engine::Seconds{plan.creditDelay};
   SetText(gemRewardText, "0");
   if (Profile* profile = Profile::Instance()) {
-    profile->SetCoinAmount(profile->CoinAmount() + std::max(totalGem, 0));
+    profile->SetCoinAmount(TavikUtils::AddSaturated(profile->CoinAmount(), std::max(totalGem, 0)));
     SetText(gemText, std::to_string(profile->CoinAmount()));
   }
   SetButtonActive(continueButton, true);
@@ -594,7 +595,7 @@ void RewardPopup::Continue() {
       bonusOffer = assets != nullptr && assets->IsBonusLevel();
     }
     if (bonusOffer) {
-      profile->SetLevel(profile->Level() + 1);
+      profile->SetLevel(TavikUtils::AddSaturated(profile->Level(), 1));
       sm->OpenScene(SceneID::Gameplay, {}, SceneOpenType::Additive);
       if (p && p->SceneAvailable(SceneID::BonusLevelPopup)) sm->OpenPopup(SceneID::BonusLevelPopup);
       else engine::Log::Warning("RewardPopup: the bonus-level offer is not built yet; the level after it is played");

@@ -176,6 +176,34 @@ TEST_F(ProfileLoad, StoredLevelMinusThreeReadsAsZeroAndTheFileKeepsItUntilTheNex
 	EXPECT_EQ(FileRecord().playCount, 1);
 }
 
+TEST_F(ProfileLoad, AmountsAndCountersOutsideTheirRangeReadClampedWithALogLine) {
+	ProfileUserData d;
+	d.level = 2147483647;
+	d.nCoins = 2147483640;
+	d.keyCount = 9;
+	d.playCount = -2147483647 - 1;
+	d.numberRevive = 12;  // inside: kept as stored
+	d.progressEventData.EventCount = {{"level_3_start", 2147483647}};
+	PutRecord(d);
+	const std::string before = Slurp(SavePath());
+	engine::LogCapture log;
+	Profile& p = MakeProfile();
+	EXPECT_EQ(p.Level(), 1000000);
+	EXPECT_EQ(p.CoinAmount(), 1000000000);
+	EXPECT_EQ(p.KeyAmount(), 3);
+	EXPECT_EQ(p.PlayCount(), 0);
+	EXPECT_EQ(p.NumberRevive(), 12);
+	EXPECT_FALSE(p.IsDirty());
+	Frames(2);
+	EXPECT_EQ(Slurp(SavePath()), before) << "the file keeps its values until a change is written";
+	EXPECT_EQ(p.IncreaseEventCount("level_3_start"), 1000000001);
+	int lines = 0;
+	for (const auto& e : log.entries())
+		if (e.message.find("Profile: stored ") != std::string::npos) ++lines;
+	EXPECT_EQ(lines, 5) << "one line for each value clamped";
+	EXPECT_TRUE(log.Contains("Profile: stored nCoins 2147483640 is outside 0..1000000000; using 1000000000"));
+}
+
 TEST_F(ProfileLoad, FirstOpenTimeFallsBackToNowForTextThatDoesNotParse) {
 	ProfileUserData d;
 	d.firstTime = "6/11/2024 8:05:09 AM";

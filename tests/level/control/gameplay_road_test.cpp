@@ -282,6 +282,27 @@ TEST_F(GameplayRoad, TheFinishRaisesTheLevelTogetherWithTheCreditSoNoSaveSplitsT
   EXPECT_EQ(Stars(gp).SaveAmount(), 1);
 }
 
+TEST_F(GameplayRoad, AFinishAtTheTopOfTheNumbersHoldsTheLevelAndTheWalletThere) {
+  // Values an edited save (or a very long game) can hold: every credit saturates.
+  profile->SetLevel(2147483647);
+  profile->SetCoinAmount(2147483640);
+  profile->SetKeyAmount(2147483647);
+  profile->SetPlayCount(2147483647);
+  Gameplay& gp = MakeScreen();
+  gp.LevelStart();
+  gp.KeyEarnedAmount = 1;
+  gp.EarnCoin(40);
+  BoardLastUnit(gp);
+  EXPECT_EQ(profile->Level(), 2147483647);
+  EXPECT_EQ(profile->CoinAmount(), 2147483647);
+  EXPECT_EQ(profile->KeyAmount(), 3);
+  gp.EarnCoin(2147483647);  // after the credit, straight to the wallet
+  EXPECT_EQ(profile->CoinAmount(), 2147483647);
+  StepSeconds(1.1);
+  EXPECT_EQ(gp.StateManager().CurrentState(), &gp.winState());
+  EXPECT_EQ(profile->PlayCount(), 2147483647);
+}
+
 TEST_F(GameplayRoad, TheFinishDelayIsOneSecondOfRealTimeInSlowMotion) {
   Gameplay& gp = MakeScreen();
   gp.LevelStart();
