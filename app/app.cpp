@@ -86,9 +86,9 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string UsageText() {
   return "usage: game [options]\n"
          "  --headless           run without a window (always, in headless builds)\n"
-         "  --frames N           run N frames (default 120 when --seconds is not given)\n"
-         "  --seconds S          run S seconds of real time at the fixed step\n"
-         "  --step DT            real seconds per headless frame (default 0.016667)\n"
+         "  --frames N           run N frames, 0..100000000 (default 120 when --seconds is not given)\n"
+         "  --seconds S          run S seconds of real time at the fixed step, 0..1000000\n"
+         "  --step DT            real seconds per headless frame, 0.0001..1 (default 0.016667)\n"
          "  --seed N             seed of the shared random generator (default: from the clock; printed)\n"
          "  --script FILE        scripted input: a JSON list of timed pointer and key events\n"
          "  --data-dir DIR       persistent data folder (and its settings.json)\n"
@@ -115,13 +115,22 @@ bool ParseArgs(int argc, const char* const* argv, AppOptions& o, std::string& er
     else if (a == "--validate-content") o.validateContent = true;
     else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.frames) || o.frames < 0) { err = "--frames: expected a non-negative integer, got '" + std::string(v) + "'"; return false; }
+      if (!ParseNumber(v, o.frames) || o.frames < 0 || o.frames > kMaxFrames) {
+        err = "--frames: expected an integer 0.." + std::to_string(kMaxFrames) + ", got '" + std::string(v) + "'";
+        return false;
+      }
     } else if (a == "--seconds") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.seconds) || o.seconds < 0) { err = "--seconds: expected a non-negative number, got '" + std::string(v) + "'"; return false; }
+      if (!ParseNumber(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
+        err = "--seconds: expected a number 0.." + std::to_string(static_cast<long long>(kMaxSeconds)) + ", got '" + std::string(v) + "'";
+        return false;
+      }
     } else if (a == "--step") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, o.step) || !(o.step > 0) || o.step > 1) { err = "--step: expected a number in (0, 1], got '" + std::string(v) + "'"; return false; }
+      if (!ParseNumber(v, o.step) || o.step < kMinStep || o.step > 1) {
+        err = "--step: expected a number from 0.0001 to 1, got '" + std::string(v) + "'";
+        return false;
+      }
     } else if (a == "--seed") {
       if (!value(v)) return false;
       std::uint64_t seed = 0;
@@ -149,7 +158,18 @@ bool ParseArgs(int argc, const char* const* argv, AppOptions& o, std::string& er
     err = "give --frames or --seconds, not both";
     return false;
   }
+  if (o.seconds >= 0 && o.seconds / o.step > static_cast<double>(kMaxFrames)) {
+    err = "--seconds: " + std::to_string(o.seconds) + " s at a step of " + std::to_string(o.step) + " s is more than " +
+          std::to_string(kMaxFrames) + " frames";
+    return false;
+  }
   return true;
+}
+
+long long FrameCount(const AppOptions& o) {
+  if (o.frames >= 0) return o.frames;
+  if (o.seconds >= 0) return std::llround(o.seconds / o.step);  // in range: ParseArgs bounds both
+  return 120;
 }
 
 void RegisterAllComponents(engine::Registry& registry) {
@@ -274,8 +294,7 @@ int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
     }
   }
 
-  long long frames = o.frames;
-  if (frames < 0) frames = o.seconds >= 0 ? static_cast<long long>(std::llround(o.seconds / o.step)) : 120;
+  const long long frames = FrameCount(o);
   out << "game: headless run of scene '" << scene->name() << "', " << frames << " frames at " << std::fixed
       << std::setprecision(6) << o.step << " s, seed " << setup.seed << "\n";
   out << "data folder: " << dataDir.string() << "\n";

@@ -39,9 +39,17 @@ struct AppOptions {
   std::string scene = "GameManager";  // --scene NAME (the real boot; "Demo" is the engine's feature scene)
 };
 
-// Parses argv. Returns false with a message for a bad argument.
+// Bounds of the numeric options; a value outside is refused with a message.
+inline constexpr long long kMaxFrames = 100'000'000;  // about 19 days of frames at 60 per second
+inline constexpr double kMaxSeconds = 1'000'000.0;
+inline constexpr double kMinStep = 0.0001;
+
+// Parses argv. Returns false with a message for a bad argument (an unknown option, a number
+// that does not parse or lies outside its bounds, --seconds that come to more than kMaxFrames).
 bool ParseArgs(int argc, const char* const* argv, AppOptions& outOptions, std::string& outError);
 std::string UsageText();
+// The frames a headless run steps: --frames, else --seconds at --step, else 120.
+long long FrameCount(const AppOptions& options);
 
 // What both modes take from the options before their world exists.
 struct RunSetup {

@@ -65,14 +65,37 @@ void RemoteConfig::SetDefaultsAsync(std::vector<std::pair<std::string, RemoteVal
   });
 }
 
+namespace {
+
+// `name` as a file inside `folder`: a relative name without ".." parts, or an absolute path that
+// lies inside the folder; symbolic links are followed before the check, so none leads out.
+bool ResolveInsideFolder(const std::filesystem::path& folder, const std::string& name, std::filesystem::path& out) {
+  if (name.find('\0') != std::string::npos) return false;
+  const std::filesystem::path given(name);
+  for (const auto& part : given)
+    if (part == "..") return false;
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return false;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(given.is_absolute() ? given : folder / given, ec);
+  if (ec) return false;
+  const std::filesystem::path rel = full.lexically_relative(base);
+  if (rel.empty() || rel == "." || *rel.begin() == "..") return false;
+  out = full;
+  return true;
+}
+
+}  // namespace
+
 void RemoteConfig::FetchAndActivateAsync(std::function<void(bool ok)> continuation) {
   const SdkSettings& s = Settings();
   std::filesystem::path file;
+  std::string outside;  // why the named file is refused
   if (!s.remoteConfigFile.empty()) {
-    file = s.remoteConfigFile;
-    if (file.is_relative()) {
-      const std::filesystem::path folder = s.eventFolder.empty() ? PersistentDataPath() : s.eventFolder;
-      file = folder / file;
+    const std::filesystem::path folder = s.eventFolder.empty() ? PersistentDataPath() : s.eventFolder;
+    if (!ResolveInsideFolder(folder, s.remoteConfigFile, file)) {
+      outside = "'" + s.remoteConfigFile + "' is not a file inside the data folder " + folder.string();
+      file.clear();
     }
   }
   const double delay = s.remoteFetchSeconds;
@@ -82,7 +105,7 @@ void RemoteConfig::FetchAndActivateAsync(std::function<void(bool ok)> continuati
     std::lock_guard<std::mutex> lock(mutex_);
     ++held_;  // counted here, so a release right after this call reaches it
   }
-  workers_.Run([this, file, delay, hold, continuation = std::move(continuation)] {
+  workers_.Run([this, file, outside, delay, hold, continuation = std::move(continuation)] {
     if (hold) {
       std::unique_lock<std::mutex> lock(mutex_);
       released_.wait(lock, [this] { return release_; });
@@ -93,7 +116,10 @@ void RemoteConfig::FetchAndActivateAsync(std::function<void(bool ok)> continuati
     }
     bool ok = true;
     std::map<std::string, RemoteValue> values;
-    if (!file.empty()) {
+    if (!outside.empty()) {
+      Log::Error("RemoteConfig: fetch failed: " + outside);
+      ok = false;
+    } else if (!file.empty()) {
       std::string text, why;
       nlohmann::json j;
       if (!ReadFileBytes(file, text, &why)) {

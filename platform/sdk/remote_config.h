@@ -12,7 +12,8 @@
 //   to the main thread (MainThreadQueue; run at the next frame's step 8).
 // - FetchAndActivateAsync works on a worker thread: it waits remoteFetchSeconds of real time (or,
 //   with holdRemoteFetch, until ReleaseFetch), reads the JSON object in the file that
-//   remoteConfigFile names (a name in the data folder, or an absolute path), activates its
+//   remoteConfigFile names (a name in the data folder, or an absolute path inside it; anything
+//   that leads out of the folder, through "..", another path or a link, fails the fetch), activates its
 //   values, and hands the continuation to the main thread with the result. No file named: the
 //   fetch succeeds with no remote values (defaults only). A missing or unreadable file, or one
 //   that is not a JSON object, fails the fetch (logged) and activates nothing. A value whose

@@ -55,7 +55,7 @@ struct SdkSettings {
   std::string adRewardedUnitId = "a17e40c93d5b82f6";      // "sdk.ads.rewarded_unit"
 
   // --- Remote configuration ---
-  // JSON object of remote values, a file name in the data folder (or an absolute path);
+  // JSON object of remote values, a file name in the data folder (or an absolute path inside it);
   // empty: no remote values, the defaults only.
   std::string remoteConfigFile;      // "sdk.remote_config.file"
   double remoteFetchSeconds = 0.25;  // "sdk.remote_config.fetch_seconds": worker-thread delay of a fetch

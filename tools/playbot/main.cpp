@@ -18,7 +18,7 @@ const char* kUsage =
     "usage: playbot [options]\n"
     "  --level N          start the profile at level N (default 1)\n"
     "  --level-id NAME    play the level list entry NAME (e.g. Level_004)\n"
-    "  --max-seconds S    simulated seconds allowed for the level (default 120)\n"
+    "  --max-seconds S    simulated seconds allowed for the level, up to 86400 (default 120)\n"
     "  --data-dir DIR     data folder (default: a fresh temporary one, removed afterwards)\n"
     "  --content DIR      content folder (default: the build's content folder)\n"
     "  --seed N           seed of the game's random generator (default 1)\n"
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
       o.levelId = v;
     } else if (a == "--max-seconds") {
       if (!value(v)) return 2;
-      if (!Parse(v, o.maxSeconds) || !(o.maxSeconds > 0)) {
-        std::cerr << "playbot: --max-seconds: expected a positive number, got '" << v << "'\n";
+      if (!Parse(v, o.maxSeconds) || !(o.maxSeconds > 0) || o.maxSeconds > 86400) {
+        std::cerr << "playbot: --max-seconds: expected a number above 0 and at most 86400, got '" << v << "'\n";
         return 2;
       }
     } else if (a == "--data-dir") {

@@ -10,7 +10,8 @@
 //       when it is JSON but not a well-formed record.
 //
 // The pass phrase is --passphrase, else the environment variable
-// TAVIK_SAVE_PASSPHRASE, else the build's value. It is never printed.
+// TAVIK_SAVE_PASSPHRASE, else the build's value. It is never printed. An empty
+// --passphrase is a usage error.
 //
 // Exit status: 0 done, 1 usage, 2 a file cannot be read or written, 3 wrong pass
 // phrase or damaged file, 4 the text is not JSON / not a record.
@@ -124,6 +125,11 @@ int main(int argc, char** argv) {
 		} else {
 			positional.push_back(a);
 		}
+	}
+	if (pass && pass->empty()) {
+		// Never fall back to another pass phrase than the one asked for.
+		std::cerr << "savetool: --passphrase: the pass phrase must not be empty\n";
+		return kUsage;
 	}
 	if (pass) Tavik::SetSavePassphraseOverride(*pass);
 	const std::string passphrase = Tavik::SavePassphrase();

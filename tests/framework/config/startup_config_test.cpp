@@ -109,6 +109,32 @@ TEST_F(Configuration, ABrokenOrMistypedRemoteFileKeepsTheDefaults) {
   }
 }
 
+TEST_F(Configuration, ARemoteFileOutsideTheDataFolderIsRefused) {
+  const fs::path outsideDir = root.parent_path() / (root.filename().string() + "-outside");
+  fs::create_directories(outsideDir);
+  WriteFile(outsideDir / "remote.json", R"({"games_for_interstitial": 7})");
+  const std::string outsideName = "../" + outsideDir.filename().string() + "/remote.json";
+  for (const std::string& name : {outsideName, (outsideDir / "remote.json").string(), std::string("link.json")}) {
+    SCOPED_TRACE(name);
+    TearDown();
+    SetUp();
+    fs::create_symlink(outsideDir / "remote.json", root / "link.json");
+    engine::sdk::Settings().remoteConfigFile = name;
+    engine::sdk::Settings().holdRemoteFetch = true;
+    engine::LogCapture capture;
+    Config* config = Config::Instance();
+    config->Init();
+    Steps(3);
+    ASSERT_EQ(engine::sdk::RemoteConfig::Shared().ReleaseFetch(), 1);
+    engine::sdk::RemoteConfig::Shared().WaitForFetches();
+    Steps(3);
+    EXPECT_EQ(config->GamesForInterstitial(), 10) << "the file outside was not read";
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "is not a file inside the data folder"));
+  }
+  std::error_code ec;
+  fs::remove_all(outsideDir, ec);
+}
+
 struct GroupCase {
   std::string name;
   int stored;  // -100: absent

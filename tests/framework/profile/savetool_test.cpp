@@ -93,6 +93,10 @@ TEST_F(SaveTool, FailuresHaveDistinctExitCodes) {
 	EXPECT_FALSE(fs::exists(mDir / "x.dat"));
 	EXPECT_EQ(Tool("encode " + Path("bad.json") + " " + Path("x.dat") + " --raw --passphrase Abcd1234").exitCode, 0);
 	EXPECT_EQ(Tool("encode " + Path("in.json") + " " + Path("no/such/dir/x.dat") + " --passphrase A").exitCode, 2);
+	// An empty pass phrase is refused, not replaced by the built-in one.
+	EXPECT_EQ(Tool("decode " + Path("save.dat") + " --passphrase \"\"").exitCode, 1);
+	EXPECT_EQ(Tool("encode " + Path("in.json") + " " + Path("y.dat") + " --passphrase=").exitCode, 1);
+	EXPECT_FALSE(fs::exists(mDir / "y.dat"));
 	EXPECT_EQ(Tool("frobnicate").exitCode, 1);
 	EXPECT_EQ(Tool("decode").exitCode, 1);
 }
