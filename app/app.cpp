@@ -14,6 +14,8 @@
 #include "framework/assets/level_list.h"
 #include "enemies/enemy_registration.h"
 #include "framework/core/register_core_types.h"
+#include "framework/core/tavik_utils.h"
+#include "framework/profile/profile.h"
 #include "level/level_registration.h"
 #include "level/field/grass_registration.h"
 #include "level/field/level_validation.h"
@@ -303,8 +305,18 @@ int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
   std::ostringstream gameReport;
   ReportGame(world, gameReport);
   world.SendApplicationQuit();
-  engine::KeyValueStore::Shared().SetInt("HeadlessRuns", engine::KeyValueStore::Shared().GetInt("HeadlessRuns", 0) + 1);
-  if (!engine::KeyValueStore::Shared().Flush()) err << "game: settings not saved\n";
+  // A run that ends with changes not on disk says so and fails (the profile retried meanwhile).
+  bool unsaved = false;
+  if (Profile* profile = Profile::CachedInstance(); profile && profile->IsDirty()) {
+    err << "game: the profile could not be saved"
+        << (profile->lastSaveError().empty() ? std::string() : ": " + profile->lastSaveError()) << "\n";
+    unsaved = true;
+  }
+  engine::KeyValueStore::Shared().SetInt("HeadlessRuns", TavikUtils::AddSaturated(engine::KeyValueStore::Shared().GetInt("HeadlessRuns", 0), 1));
+  if (engine::WriteStatus s = engine::KeyValueStore::Shared().Flush(); !s) {
+    err << "game: settings not saved: " << s.error << "\n";
+    unsaved = true;
+  }
 
   out << std::setprecision(3) << "frames: " << world.time().frameCount() << ", game time: " << world.time().timeAsDouble()
       << " s, real time: " << world.time().realtimeSinceStartupAsDouble() << " s\n";
@@ -316,7 +328,7 @@ int RunHeadless(const AppOptions& o, std::ostream& out, std::ostream& err) {
   ReportDemo(world, out);
   out << gameReport.str();
   out << "headless runs so far: " << engine::KeyValueStore::Shared().GetInt("HeadlessRuns") << "\n";
-  return 0;
+  return unsaved ? kExitUnsaved : 0;
 }
 
 int ValidateContent(const AppOptions& o, std::ostream& out, std::ostream& err) {

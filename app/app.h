@@ -43,6 +43,8 @@ struct AppOptions {
 inline constexpr long long kMaxFrames = 100'000'000;  // about 19 days of frames at 60 per second
 inline constexpr double kMaxSeconds = 1'000'000.0;
 inline constexpr double kMinStep = 0.0001;
+// Exit code of a headless run that ended with the profile or the settings not saved.
+inline constexpr int kExitUnsaved = 4;
 
 // Parses argv. Returns false with a message for a bad argument (an unknown option, a number
 // that does not parse or lies outside its bounds, --seconds that come to more than kMaxFrames).
@@ -71,7 +73,8 @@ std::uint64_t ClockSeed();
 // Registers every area's component and data-asset types in the registry.
 void RegisterAllComponents(engine::Registry& registry);
 
-// Runs the frame loop headless and prints what happened to `out`. Returns the exit code.
+// Runs the frame loop headless and prints what happened to `out`. Returns the exit code: 0,
+// 2 bad options or data folder, 3 content that does not load, kExitUnsaved.
 int RunHeadless(const AppOptions& options, std::ostream& out, std::ostream& err);
 // Loads every content file and prints every problem. Returns 0 when there is no error.
 int ValidateContent(const AppOptions& options, std::ostream& out, std::ostream& err);

@@ -4,6 +4,7 @@
 #include "framework/config/profile_hooks.h"
 #include "framework/core/game_manager.h"
 #include "framework/core/singleton.h"
+#include "framework/profile/profile.h"
 #include "framework/services/game_event_controller.h"
 #include "level/control/gameplay.h"
 #include "level/control/level_hooks.h"
@@ -29,6 +30,7 @@ void ResetGameProcessState() {
   engine::sdk::ResetSettings();
   engine::AdNetwork::Get().Reset();
   ResetSingletons();
+  Profile::SetWriteInBackground(false);
   GameManager::ResetBootState();
   ResetStartupProfileHooks();
   GameEventController::Replay = false;

@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/game_report.h"
+#include "framework/profile/profile.h"
 #include "level/control/ui_exit.h"
 #include "platform/audio/openal_output.h"
 #include "platform/core/log.h"
@@ -50,6 +51,8 @@ int RunWindowed(const AppOptions& o) {
   wo.seed = setup.seed;
   engine::World world(wo);
   world.time().SetTargetFrameRate(60);
+  // The player's frames do not wait for the save file's key derivation and fsyncs.
+  Profile::SetWriteInBackground(true);
 
   engine::InstallOggDecoder();
   if (auto out = engine::OpenAlOutput::Create(&error)) {
@@ -134,7 +137,10 @@ int RunWindowed(const AppOptions& o) {
     else std::cerr << "game: screenshot failed: " << error << "\n";
   }
   ReportGame(world, std::cout);
-  world.SendApplicationQuit();
+  world.SendApplicationQuit();  // the profile's quit waits for its write in flight
+  if (Profile* profile = Profile::CachedInstance(); profile && profile->IsDirty())
+    std::cerr << "game: the profile could not be saved: " << profile->lastSaveError() << "\n";
+  Profile::SetWriteInBackground(false);
   // The settings the player changed (sound, vibration) are kept for the next start.
   if (!engine::KeyValueStore::Shared().Flush()) std::cerr << "game: settings not saved\n";
   UIExit::quitApplication = nullptr;

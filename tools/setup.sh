@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package the game needs to build, run and test.
 # Idempotent: packages already installed are skipped. Works as root or through sudo.
+#   bash tools/setup.sh          what the game, its tests and benchmarks need
+#   bash tools/setup.sh --fuzz   also clang and its libFuzzer runtime (the fuzz preset)
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +17,9 @@ PACKAGES=(
   libgl1-mesa-dri libegl1 xvfb xauth
   python3
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

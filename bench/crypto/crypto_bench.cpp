@@ -7,6 +7,7 @@
 
 #include "framework/profile/profile_json.h"
 #include "framework/profile/save_file.h"
+#include "framework/profile/save_writer.h"
 #include "framework/profile/security.h"
 #include "platform/crypto/pbkdf2.h"
 #include "platform/crypto/rijndael256.h"
@@ -32,6 +33,13 @@ void BM_Pbkdf2Sha1_1000(benchmark::State& state) {
 	for (auto _ : state) benchmark::DoNotOptimize(engine::Pbkdf2HmacSha1(kPass, salt, 1000, 32));
 }
 BENCHMARK(BM_Pbkdf2Sha1_1000);
+
+// OpenSSL's own entry point (PKCS5_PBKDF2_HMAC), the derivation the game used before.
+void BM_Pbkdf2Sha1_1000_OpenSsl(benchmark::State& state) {
+	std::vector<std::uint8_t> salt(32, 7);
+	for (auto _ : state) benchmark::DoNotOptimize(engine::Pbkdf2HmacSha1OpenSsl(kPass, salt, 1000, 32));
+}
+BENCHMARK(BM_Pbkdf2Sha1_1000_OpenSsl);
 
 void BM_Rijndael256CbcEncrypt(benchmark::State& state) {
 	engine::Rijndael256::Key key{};
@@ -83,6 +91,34 @@ void BM_SaveWriteToDisk(benchmark::State& state) {
 	std::filesystem::remove_all(tmpl);
 }
 BENCHMARK(BM_SaveWriteToDisk)->Unit(benchmark::kMicrosecond);
+
+// What one save costs the main thread: the profile's save step as the writer runs it inline
+// (the whole write inside the frame, as every save was before) and in the background (the
+// record's JSON and the hand-over; the previous write is waited for outside the timing).
+void BM_SaveMainThread(benchmark::State& state) {
+	const bool background = state.range(0) != 0;
+	std::string tmpl = (std::filesystem::temp_directory_path() / "savebench-XXXXXX").string();
+	if (!::mkdtemp(tmpl.data())) {
+		state.SkipWithError("mkdtemp failed");
+		return;
+	}
+	const Tavik::SaveFileStore store(tmpl);
+	auto d = PlayedRecord();
+	{
+		Tavik::SaveWriter writer(background ? Tavik::SaveWriter::Mode::Background : Tavik::SaveWriter::Mode::Inline);
+		for (auto _ : state) {
+			++d.playCount;
+			writer.Submit(store, Tavik::ProfileToJson(d), kPass);
+			state.PauseTiming();
+			writer.Wait();
+			if (!writer.TakeResult().value_or(engine::WriteStatus::Fail("none"))) state.SkipWithError("save failed");
+			state.ResumeTiming();
+		}
+	}
+	std::filesystem::remove_all(tmpl);
+	state.SetLabel(background ? "background" : "inline");
+}
+BENCHMARK(BM_SaveMainThread)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SaveDecode(benchmark::State& state) {
 	const std::string file = Tavik::EncodeSaveFile(PlayedRecord(), kPass);

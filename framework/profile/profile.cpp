@@ -11,12 +11,15 @@
 #include "framework/core/tavik_utils.h"
 #include "framework/profile/first_time.h"
 #include "framework/profile/profile_links.h"
+#include "framework/profile/profile_json.h"
 #include "framework/profile/save_passphrase.h"
 #include "framework/profile/skin_data.h"
 #include "framework/profile/weapon_data.h"
 #include "framework/services/analytics.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/sdk/phone_bridge.h"
+#include "platform/storage/file_write.h"
 #include "platform/storage/storage_paths.h"
 
 namespace Tavik {
@@ -139,6 +142,16 @@ const std::vector<std::string>& Profile::defaultSkins() {
 // ---------------------------------------------------------------------------------------------
 // Load and save
 
+namespace {
+bool& WriteInBackground() {
+	static bool value = false;
+	return value;
+}
+}  // namespace
+
+void Profile::SetWriteInBackground(bool inValue) { WriteInBackground() = inValue; }
+bool Profile::WritesInBackground() { return WriteInBackground(); }
+
 void Profile::OnCreate() { LoadLocal(); }
 
 void Profile::OnUpdate() { SaveStep(false); }
@@ -161,6 +174,10 @@ void Profile::LoadLocal() {
 	const std::filesystem::path folder = engine::PersistentDataPath(&folderError);
 	if (!folderError.empty()) engine::Log::Warning("Profile: " + folderError);
 	store_ = std::make_unique<SaveFileStore>(folder);
+	writer_ = std::make_unique<SaveWriter>(WriteInBackground() ? SaveWriter::Mode::Background : SaveWriter::Mode::Inline);
+	// Halves of writes a crash cut short; the save file itself is always whole.
+	if (const int stale = engine::RemoveStaleTempFiles(store_->path()); stale > 0)
+		engine::Log::Info("Profile: removed " + std::to_string(stale) + " temporary file(s) left by an unfinished write");
 
 	SaveFileLoad loaded = store_->Load(SavePassphrase());
 	loadStatus_ = loaded.status;
@@ -203,37 +220,59 @@ bool Profile::KeptPendingFile() {
 	return true;
 }
 
-bool Profile::SaveLocal() {
-	if (!KeptPendingFile()) {
-		if (failedWrites_ == 0)
-			engine::Log::Warning("Profile: cannot keep the unusable save file aside; not writing over it, will retry");
-		return false;
-	}
-	engine::WriteStatus s = store_->Save(*data_, SavePassphrase());
-	if (!s) {
-		if (failedWrites_ == 0) engine::Log::Warning("Profile: cannot write the save file (" + s.error + "); will retry");
-		return false;
-	}
-	return true;
-}
-
-void Profile::SaveStep(bool inForce) {
-	if (!modifed || !data_ || !store_) return;
-	const double now = Now();
-	if (!inForce && failedWrites_ > 0 && now < retryAt_) return;
-	modifed = false;
-	if (SaveLocal()) {
-		if (failedWrites_ > 0)
-			engine::Log::Info("Profile: save file written after " + std::to_string(failedWrites_) + " failed attempt(s)");
-		failedWrites_ = 0;
-		retryDelay_ = 0.0;
-		++writeCount_;
-		return;
+void Profile::SaveFailed(const std::string& inWhy, double inNow) {
+	if (failedWrites_ == 0) {
+		lastSaveError_ = inWhy;
+		engine::Log::Warning("Profile: " + inWhy + "; will retry");
+		engine::PhoneBridge::Get().ShowToast(kSaveFailedToast);
 	}
 	modifed = true;  // keep the change; try again after the back-off
 	++failedWrites_;
 	retryDelay_ = retryDelay_ <= 0.0 ? kRetryFirstDelay : std::min(retryDelay_ * 2.0, kRetryMaxDelay);
-	retryAt_ = now + retryDelay_;
+	retryAt_ = inNow + retryDelay_;
+}
+
+void Profile::CollectWrite() {
+	if (!writer_) return;
+	std::optional<engine::WriteStatus> done = writer_->TakeResult();
+	if (!done) return;
+	if (!*done) {
+		SaveFailed("cannot write the save file (" + done->error + ")", Now());
+		return;
+	}
+	if (failedWrites_ > 0)
+		engine::Log::Info("Profile: save file written after " + std::to_string(failedWrites_) + " failed attempt(s)");
+	failedWrites_ = 0;
+	retryDelay_ = 0.0;
+	lastSaveError_.clear();
+	++writeCount_;
+}
+
+void Profile::SaveStep(bool inForce) {
+	if (!writer_) return;
+	CollectWrite();
+	if (writer_->busy()) {
+		if (!inForce) return;  // one write at a time; the change goes with the next one
+		writer_->Wait();
+		CollectWrite();
+	}
+	if (!modifed || !data_ || !store_) return;
+	const double now = Now();
+	if (!inForce && failedWrites_ > 0 && now < retryAt_) return;
+	if (!KeptPendingFile()) {
+		SaveFailed("cannot keep the unusable save file aside; not writing over it", now);
+		return;
+	}
+	modifed = false;
+	writer_->Submit(*store_, ProfileToJson(*data_), SavePassphrase());
+	if (inForce) writer_->Wait();  // quit, pause and the profile's end wait for the write
+	CollectWrite();
+}
+
+void Profile::WaitForWrite() {
+	if (!writer_) return;
+	writer_->Wait();
+	CollectWrite();
 }
 
 // ---------------------------------------------------------------------------------------------

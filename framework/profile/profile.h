@@ -22,12 +22,18 @@
 //   A keep-aside that fails is retried before every write; nothing is written over a file that
 //   has not been kept.
 //
-// Save (every frame, OnUpdate): when dirty, the flag is cleared and the whole record is written
-// atomically (temp file, flush, rename, folder sync; the data folder is made when missing). Any
-// number of changes within one frame give one write. A failed write leaves the old file as it
-// was, marks the record dirty again and is retried after 0.5 s, doubling up to 30 s of real
-// time; the first failure of a run of failures is logged once (never with the pass phrase).
-// A dirty record is also written when the application quits or pauses and when the profile goes.
+// Save (every frame, OnUpdate): when dirty, the flag is cleared, the record is serialised to JSON
+// on the main thread and handed to the save writer (save_writer.h), which enciphers it and
+// writes it atomically (temp file, flush, rename, folder sync; the data folder is made when
+// missing). Any number of changes within one frame give one write; one write is in flight at a
+// time, and changes made meanwhile go with the next. With SetWriteInBackground(true) (the
+// windowed game) the writer works on its own thread and the main thread pays only the JSON;
+// otherwise (simulated runs, tests) the write is done when the frame's save step returns. A
+// failed write leaves the old file as it was, marks the record dirty again and is retried after
+// 0.5 s, doubling up to 30 s of real time; the first failure of a run of failures is logged once
+// (never with the pass phrase) and shown as the toast kSaveFailedToast. A dirty record is also
+// written when the application quits or pauses and when the profile goes, and those wait for the
+// write in flight. Temporary files an interrupted write left are removed at load.
 //
 // Rules: every setter stores the value and marks dirty; CoinAmount also announces
 // CoinAmountChanged (every write), KeyAmount plays "coin_collect" (every write). BuySkin,
@@ -43,7 +49,8 @@
 // "Empty record": only before the first load ends. The rules tolerate it as their tables say:
 // reads give 0 / "" / empty lists, writes do nothing.
 //
-// Main thread only. A write costs one key derivation (about 0.7 ms) plus the file I/O.
+// Main thread only. A write costs one key derivation plus the file I/O, on the writer's thread
+// when it writes in the background (bench/results/crypto.md).
 #pragma once
 
 #include <chrono>
@@ -56,6 +63,7 @@
 #include "framework/core/singleton.h"
 #include "framework/profile/profile_data.h"
 #include "framework/profile/save_file.h"
+#include "framework/profile/save_writer.h"
 #include "framework/profile/skill_item_type.h"
 
 namespace Tavik {
@@ -77,6 +85,12 @@ public:
 	// Back-off of a failed write: first retry after kRetryFirstDelay, doubling up to kRetryMaxDelay.
 	static constexpr double kRetryFirstDelay = 0.5;
 	static constexpr double kRetryMaxDelay = 30.0;
+	static constexpr const char* kSaveFailedToast = "Your progress could not be saved. Trying again";
+
+	// Where the save file is written: on the writer's own thread (true) or inside the frame's
+	// save step (false, the default). Read when the profile loads.
+	static void SetWriteInBackground(bool inValue);
+	static bool WritesInBackground();
 
 	// --- Record, dirty flag, Vip ---
 	bool HasRecord() const { return data_.has_value(); }
@@ -220,6 +234,10 @@ public:
 	const std::filesystem::path& keptAs() const { return keptAs_; }
 	int writeCount() const { return writeCount_; }        // successful writes this run
 	int failedWriteCount() const { return failedWrites_; }  // failed attempts in the current run of failures
+	// Why the current run of failures began (empty after a successful write).
+	const std::string& lastSaveError() const { return lastSaveError_; }
+	// Blocks until the write in flight (if any) has landed and takes its result.
+	void WaitForWrite();
 
 	// Test seam: forget the record, as before the first load.
 	void DropRecordForTests() { data_.reset(); }
@@ -237,7 +255,8 @@ private:
 	void LoadLocal();
 	// Writes the record when dirty and not waiting out a back-off; inForce ignores the back-off.
 	void SaveStep(bool inForce);
-	bool SaveLocal();
+	void CollectWrite();
+	void SaveFailed(const std::string& inWhy, double inNow);
 	double Now() const;
 	bool KeptPendingFile();
 
@@ -246,6 +265,8 @@ private:
 	bool modifed = false;
 
 	std::unique_ptr<SaveFileStore> store_;
+	std::unique_ptr<SaveWriter> writer_;
+	std::string lastSaveError_;
 	SaveFileStatus loadStatus_ = SaveFileStatus::Absent;
 	std::optional<SaveFileStore::KeepMode> pendingKeep_;
 	std::filesystem::path keptAs_;

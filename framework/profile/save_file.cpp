@@ -130,9 +130,13 @@ SaveFileLoad SaveFileStore::Load(std::string_view inPassphrase) const {
 }
 
 engine::WriteStatus SaveFileStore::Save(const ProfileUserData& inData, std::string_view inPassphrase) const {
+	return SaveJson(ProfileToJson(inData), inPassphrase);
+}
+
+engine::WriteStatus SaveFileStore::SaveJson(std::string_view inJson, std::string_view inPassphrase) const {
 	std::string text;
 	try {
-		text = EncodeSaveFile(inData, inPassphrase);
+		text = Security::Encrypt(inJson, inPassphrase);
 	} catch (const std::exception& e) {
 		return engine::WriteStatus::Fail(std::string("cannot encode the save file: ") + e.what());
 	}
@@ -149,26 +153,20 @@ SaveFileStore::KeepAsideResult SaveFileStore::KeepAside(KeepMode inMode) const {
 		r.error = "no file at '" + mPath.string() + "'";
 		return r;
 	}
+	if (inMode == KeepMode::Move) return engine::KeepAside(mPath);
 	for (int n = 1; n <= kMaxKeptFiles; ++n) {
 		std::filesystem::path target = mPath;
 		target += ".bad-" + std::to_string(n);
 		if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
-		if (inMode == KeepMode::Move) {
-			if (::rename(mPath.c_str(), target.c_str()) != 0) {
-				r.error = "cannot rename '" + mPath.string() + "': " + std::strerror(errno);
-				return r;
-			}
-		} else {
-			std::string text, error;
-			if (ReadText(text, &error) != SaveFileStatus::Ok) {
-				r.error = error;
-				return r;
-			}
-			engine::WriteStatus w = engine::WriteFileAtomic(target, text);
-			if (!w) {
-				r.error = w.error;
-				return r;
-			}
+		std::string text, error;
+		if (ReadText(text, &error) != SaveFileStatus::Ok) {
+			r.error = error;
+			return r;
+		}
+		engine::WriteStatus w = engine::WriteFileAtomic(target, text);
+		if (!w) {
+			r.error = w.error;
+			return r;
 		}
 		r.ok = true;
 		r.keptAs = std::move(target);

@@ -30,7 +30,8 @@
 //
 // Store. Save creates the data folder when it is missing and replaces the file
 // with engine::WriteFileAtomic (temp file, flush, rename, folder sync): a failed
-// write leaves the old file as it was. Load never changes the file. KeepAside
+// write leaves the old file as it was (save_writer.h does this off the main
+// thread). Load never changes the file. KeepAside
 // keeps the current file under "save.dat.bad-N" (the first free N from 1): Move
 // renames it (for a file that cannot be used at all), Copy copies it (for a
 // partly bad file whose good part is loaded, so the original stays until the
@@ -85,12 +86,7 @@ class SaveFileStore {
 public:
 	enum class KeepMode { Move, Copy };
 
-	struct KeepAsideResult {
-		bool ok = false;
-		std::filesystem::path keptAs;  // when ok
-		std::string error;             // when not ok
-		explicit operator bool() const { return ok; }
-	};
+	using KeepAsideResult = engine::KeepAsideResult;
 
 	explicit SaveFileStore(std::filesystem::path inDataFolder);
 
@@ -99,13 +95,15 @@ public:
 
 	SaveFileLoad Load(std::string_view inPassphrase) const;
 	engine::WriteStatus Save(const ProfileUserData& inData, std::string_view inPassphrase) const;
+	// The same with the record's JSON made already (ProfileToJson): enciphers and writes it.
+	engine::WriteStatus SaveJson(std::string_view inJson, std::string_view inPassphrase) const;
 
 	// Reads the file's raw text; Absent / Unreadable as in Load.
 	SaveFileStatus ReadText(std::string& outText, std::string* outError = nullptr) const;
 
 	KeepAsideResult KeepAside(KeepMode inMode) const;
 
-	static constexpr int kMaxKeptFiles = 1000;
+	static constexpr int kMaxKeptFiles = engine::kMaxKeptFiles;
 
 private:
 	std::filesystem::path mFolder;

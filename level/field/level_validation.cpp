@@ -32,7 +32,7 @@ engine::Json AssetManagerTemplate(const engine::Content& content) {
   engine::Json scene = engine::Json::parse(in, nullptr, false);
   if (scene.is_discarded() || !scene.contains("roots") || !scene["roots"].is_array()) return {};
   // Too deep to copy safely; the content check reports the file.
-  if (engine::JsonNestingDepth(scene, engine::kMaxJsonDepth + 1) > engine::kMaxJsonDepth) return {};
+  if (engine::JsonValueNestingDepth(scene, engine::kMaxJsonDepth + 1) > engine::kMaxJsonDepth) return {};
   for (const engine::Json& root : scene["roots"]) {
     if (!root.is_object() || !root.contains("components") || !root["components"].is_array()) continue;
     for (const engine::Json& c : root["components"])

@@ -1,12 +1,17 @@
-// PBKDF2 (RFC 2898 / 8018) with HMAC-SHA1, over OpenSSL's PKCS5_PBKDF2_HMAC.
+// PBKDF2 (RFC 2898 / 8018) with HMAC-SHA1.
 //
 // Usage:
 //   std::optional<std::vector<uint8_t>> key = engine::Pbkdf2HmacSha1(pass, salt, 1000, 32);
 //
-// Cost: linear in the iteration count; 1000 iterations for 32 bytes (two SHA-1
-// output blocks, so 4000 SHA-1 compressions) is about 0.5-1 ms on one core.
-// std::nullopt only when OpenSSL reports a failure (or an argument does not fit
-// its int parameters); never a key of zeros.
+// Pbkdf2HmacSha1 hashes the HMAC key block into an inner and an outer SHA-1 state once, and
+// every iteration after the first is then one SHA-1 block through a copy of each (OpenSSL's
+// block function on a prepared, already padded block): 4000 compressions for 1000 iterations
+// and 32 bytes, with no allocation, no context copy through the generic digest layer and no
+// wipe per iteration (the key material is wiped once at the end). Pbkdf2HmacSha1OpenSsl is
+// OpenSSL's own entry point (PKCS5_PBKDF2_HMAC), kept as the reference the tests compare with;
+// bench/results/crypto.md has both costs.
+// std::nullopt when an argument is out of range (iterations < 1, an empty key, a length that
+// does not fit an int) or OpenSSL reports a failure; never a key of zeros.
 #pragma once
 
 #include <cstddef>
@@ -21,5 +26,9 @@ namespace engine {
 std::optional<std::vector<std::uint8_t>> Pbkdf2HmacSha1(std::string_view inPassword,
                                                         std::span<const std::uint8_t> inSalt, int inIterations,
                                                         std::size_t inKeyLength);
+
+std::optional<std::vector<std::uint8_t>> Pbkdf2HmacSha1OpenSsl(std::string_view inPassword,
+                                                               std::span<const std::uint8_t> inSalt, int inIterations,
+                                                               std::size_t inKeyLength);
 
 }  // namespace engine

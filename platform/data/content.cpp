@@ -701,7 +701,7 @@ GameObject* Content::InstantiateTemplate(const Json& tf, const std::string& file
     status.Error(file, "", "kind", "not an object template (expected \"kind\": \"template\")");
     return nullptr;
   }
-  if (JsonNestingDepth(tf, kMaxJsonDepth + 1) > kMaxJsonDepth) {
+  if (JsonValueNestingDepth(tf, kMaxJsonDepth + 1) > kMaxJsonDepth) {
     status.Error(file, "", "", "nested more than " + std::to_string(kMaxJsonDepth) + " deep (arrays and objects)");
     return done(nullptr);
   }

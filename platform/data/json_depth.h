@@ -3,7 +3,7 @@
 //
 // Usage:
 //   if (engine::JsonNestingDepth(text, engine::kMaxJsonDepth + 1) > engine::kMaxJsonDepth) reject;
-//   if (engine::JsonNestingDepth(parsedValue, limit + 1) > limit) reject;
+//   if (engine::JsonValueNestingDepth(parsedValue, limit + 1) > limit) reject;
 //
 // Loaded data is walked by recursive code (the JSON library's dump, copy and compare, the object
 // builder, hierarchy walks over the objects built from it), so every loader refuses a text
@@ -46,8 +46,9 @@ inline int JsonNestingDepth(std::string_view text, int stopAt) {
   return deepest;
 }
 
+namespace detail {
 template <class BasicJson>
-int JsonNestingDepth(const BasicJson& value, int stopAt) {
+int JsonValueDepth(const BasicJson& value, int stopAt) {
   int deepest = 0;
   std::vector<std::pair<const BasicJson*, int>> stack{{&value, value.is_structured() ? 1 : 0}};
   while (!stack.empty()) {
@@ -60,6 +61,12 @@ int JsonNestingDepth(const BasicJson& value, int stopAt) {
       if (child.is_structured()) stack.emplace_back(&child, depth + 1);
   }
   return deepest;
+}
+}  // namespace detail
+
+inline int JsonValueNestingDepth(const nlohmann::json& value, int stopAt) { return detail::JsonValueDepth(value, stopAt); }
+inline int JsonValueNestingDepth(const nlohmann::ordered_json& value, int stopAt) {
+  return detail::JsonValueDepth(value, stopAt);
 }
 
 }  // namespace engine

@@ -134,10 +134,15 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromJsonText(const std::string& te
       };
       auto id = [&] {
         double v = Number(ev, "id", i, false, 0.0);
-        if (v != static_cast<int>(v) || v < 0 || v > 63) throw ParseError{at + "field 'id': expected an integer 0..63"};
+        // Range first: converting a double outside int's range is undefined.
+        if (!(v >= 0 && v <= 63) || v != std::floor(v)) throw ParseError{at + "field 'id': expected an integer 0..63"};
         return static_cast<int>(v);
       };
-      auto pos = [&] { return glm::vec2(Number(ev, "x", i, true), Number(ev, "y", i, true)); };
+      auto pos = [&] {
+        const double x = Number(ev, "x", i, true), y = Number(ev, "y", i, true);
+        if (std::abs(x) > 1e6 || std::abs(y) > 1e6) throw ParseError{at + "fields 'x','y': expected -1000000..1000000"};
+        return glm::vec2(static_cast<float>(x), static_cast<float>(y));
+      };
       auto key = [&] {
         auto k = ev.find("key");
         if (k == ev.end()) throw ParseError{at + "field 'key': missing"};

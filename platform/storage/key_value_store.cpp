@@ -51,35 +51,32 @@ void KeyValueStore::ResetShared() { SharedSlot().reset(); }
 
 void KeyValueStore::Load() {
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
+  RemoveStaleTempFiles(file_);
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
   std::string bytes, err;
-  if (!ReadFileBytes(file_, bytes, &err)) {
-    loadError_ = "settings: " + err + "; starting with empty settings";
-    detail::StorageError(loadError_);
-    return;
-  }
-  json root = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
   std::string problem;
-  if (root.is_discarded()) {
-    problem = "not valid JSON";
-  } else if (!root.is_object()) {
-    problem = "expected a JSON object at the top";
+  json root;
+  if (!ReadFileBytes(file_, bytes, &err)) {
+    problem = err;
   } else {
-    for (const char* section : {"int", "float", "string"}) {
-      if (root.contains(section) && !root[section].is_object()) {
-        problem = std::string("section '") + section + "' is not an object";
-        break;
+    root = json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+      problem = "'" + file_.string() + "' is corrupt (not valid JSON)";
+    } else if (!root.is_object()) {
+      problem = "'" + file_.string() + "' is corrupt (expected a JSON object at the top)";
+    } else {
+      for (const char* section : {"int", "float", "string"}) {
+        if (root.contains(section) && !root[section].is_object()) {
+          problem = "'" + file_.string() + "' is corrupt (section '" + section + "' is not an object)";
+          break;
+        }
       }
     }
   }
   if (!problem.empty()) {
-    std::filesystem::path bad = file_;
-    bad += ".bad";
-    std::filesystem::rename(file_, bad, ec);
-    loadError_ = "settings: '" + file_.string() + "' is corrupt (" + problem + "); " +
-                 (ec ? "could not move it aside (" + ec.message() + ")"
-                     : "kept as '" + bad.string() + "'") +
-                 "; starting with empty settings";
+    // The player's settings may still be in there: keep the file, never write over it.
+    keepPending_ = true;
+    loadError_ = "settings: " + problem + "; " + KeepUnusableFile() + "; starting with default settings";
     detail::StorageError(loadError_);
     return;
   }
@@ -148,7 +145,29 @@ void KeyValueStore::DeleteAll() {
   values_.clear();
 }
 
+std::string KeyValueStore::KeepUnusableFile() {
+  KeepAsideResult kept = KeepAside(file_);
+  if (!kept) return "could not keep it aside (" + kept.error + "), so it is not written over";
+  keepPending_ = false;
+  keptAs_ = kept.keptAs;
+  return "kept as '" + kept.keptAs.string() + "'";
+}
+
 WriteStatus KeyValueStore::Flush() {
+  if (keepPending_) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) {
+      KeepUnusableFile();
+      if (keepPending_) {
+        WriteStatus refused = WriteStatus::Fail("settings: not writing over the unreadable '" + file_.string() +
+                                                "': it could not be kept aside");
+        detail::StorageError(refused.error);
+        return refused;
+      }
+    } else {
+      keepPending_ = false;  // gone meanwhile: nothing left to lose
+    }
+  }
   json root = json::object();
   root["version"] = 1;
   json ints = json::object(), floats = json::object(), strings = json::object();

@@ -15,9 +15,13 @@
 //   nothing is written from the destructor, so a crash loses only unflushed changes.
 // - File format: {"version":1,"int":{..},"float":{..},"string":{..}}. Floats that are not finite
 //   are kept as the strings "nan", "inf", "-inf".
-// - A corrupt file (not JSON, or not the shape above) is logged as an error, moved aside to
-//   "<file>.bad" (replacing an older .bad) so it can be inspected, and the store starts empty.
-//   Single entries of the wrong JSON type are skipped with a warning.
+// - A file that cannot be used (unreadable: permission denied, a read error; corrupt: not JSON,
+//   invalid UTF-8 anywhere, or not the shape above) is logged once as an error and moved aside to
+//   "<file>.bad-N", the first free N (file_write.h KeepAside: never replacing an older kept
+//   file), and the store starts with the defaults. When it cannot be moved, Flush refuses to
+//   write over it (and tries to move it again first). Single entries of the wrong JSON type are
+//   skipped with a warning.
+// - Temporary files left by a crash in an earlier Flush are removed when the store opens.
 // - Not thread-safe: use it from the main thread.
 #include <filesystem>
 #include <map>
@@ -60,15 +64,21 @@ class KeyValueStore {
   const std::filesystem::path& file() const { return file_; }
   // Empty unless opening the file went wrong (corrupt or unreadable); the text that was logged.
   const std::string& loadError() const { return loadError_; }
+  // Where the unusable file was kept (empty when none was).
+  const std::filesystem::path& keptAs() const { return keptAs_; }
 
  private:
   using Value = std::variant<int, float, std::string>;
   void Load();
+  // Moves the unusable file aside; what happened, for the log line.
+  std::string KeepUnusableFile();
 
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  bool keepPending_ = false;  // an unusable file is still at file_ and must not be written over
   std::string loadError_;
+  std::filesystem::path keptAs_;
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "framework/config/profile_hooks.h"
@@ -11,6 +14,7 @@
 #include "framework/profile/security.h"
 #include "platform/core/log.h"
 #include "platform/crypto/base64.h"
+#include "platform/sdk/phone_bridge.h"
 #include "profile_test_support.h"
 
 namespace {
@@ -306,6 +310,87 @@ TEST_F(ProfileSave, QuitAndPauseWriteADirtyRecordAtOnce) {
 	mWorld->SendApplicationQuit();
 	EXPECT_EQ(FileRecord().level, 6);
 	EXPECT_EQ(Profile::Instance(), nullptr) << "shutting down after quit";
+}
+
+// Writes on the writer's own thread, as the windowed game makes them.
+class ProfileBackgroundSave : public ProfileWorld {
+protected:
+	void SetUp() override {
+		ProfileWorld::SetUp();
+		Profile::SetWriteInBackground(true);
+	}
+	void TearDown() override {
+		Release();
+		ProfileWorld::TearDown();
+		Profile::SetWriteInBackground(false);
+	}
+	// Holds every write at its sync step until Release (the hook runs on the writer's thread).
+	void HoldWrites() {
+		engine::SetWriteFaultHook([this](engine::WriteStep step, const fs::path&) {
+			if (step == engine::WriteStep::Sync) {
+				std::unique_lock<std::mutex> lock(mMutex);
+				++mHeld;
+				mChanged.notify_all();
+				mChanged.wait(lock, [this] { return mReleased; });
+			}
+			return false;
+		});
+	}
+	void WaitUntilHeld(int inCount) {
+		std::unique_lock<std::mutex> lock(mMutex);
+		mChanged.wait(lock, [&] { return mHeld >= inCount; });
+	}
+	void Release() {
+		std::lock_guard<std::mutex> lock(mMutex);
+		mReleased = true;
+		mChanged.notify_all();
+	}
+	std::mutex mMutex;
+	std::condition_variable mChanged;
+	int mHeld = 0;
+	bool mReleased = false;
+};
+
+TEST_F(ProfileBackgroundSave, FramesGoOnWhileAWriteIsInFlightAndQuitWaitsForTheLastChange) {
+	Profile& p = MakeProfile();
+	HoldWrites();
+	Frames(1);  // the first record goes to the writer, which stops at its sync
+	WaitUntilHeld(1);
+	EXPECT_FALSE(fs::exists(SavePath()));
+	p.SetLevel(7);
+	Frames(5);  // the frames are not held up, and the change waits for the write in flight
+	EXPECT_TRUE(p.IsDirty());
+	EXPECT_EQ(p.writeCount(), 0);
+	std::thread releaser([this] {
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+		Release();
+	});
+	mWorld->SendApplicationQuit();  // waits for the write in flight, then writes level 7 and waits again
+	releaser.join();
+	EXPECT_EQ(FileRecord().level, 7);
+	EXPECT_EQ(mHeld, 2);
+}
+
+TEST_F(ProfileBackgroundSave, AFailedWriteIsReportedWithAToastAndRetried) {
+	Profile& p = MakeProfile();
+	Frames(1);
+	p.WaitForWrite();
+	ASSERT_EQ(p.writeCount(), 1);
+	engine::SetWriteFaultHook([](engine::WriteStep step, const fs::path&) { return step == engine::WriteStep::Write; });
+	engine::PhoneBridge::Get().ClearHistory();
+	p.SetCoinAmount(70);
+	Frames(1);
+	p.WaitForWrite();
+	EXPECT_TRUE(p.IsDirty());
+	EXPECT_EQ(p.failedWriteCount(), 1);
+	EXPECT_NE(p.lastSaveError().find("write failed"), std::string::npos) << p.lastSaveError();
+	ASSERT_FALSE(engine::PhoneBridge::Get().history().empty());
+	EXPECT_EQ(engine::PhoneBridge::Get().history().back().text, Profile::kSaveFailedToast);
+	engine::SetWriteFaultHook({});
+	Frames(1, 0.6);  // after the back-off
+	p.WaitForWrite();
+	EXPECT_FALSE(p.IsDirty());
+	EXPECT_EQ(FileRecord().nCoins, 70);
 }
 
 TEST_F(ProfileSave, SetLevelTestWritesTheFileButNotTheRecord) {

@@ -61,6 +61,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "56fa6aa75548099dcc37d7f03425e0c3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Pbkdf2, MatchesOpenSslsOwnDerivationForManyShapesOfInput) {
+	// Password lengths around the 64-byte block (longer ones are hashed first), salts of every
+	// size up to two blocks, key lengths across the 20-byte output blocks.
+	std::uint8_t seed = 1;
+	auto next = [&] { return seed = static_cast<std::uint8_t>(seed * 37 + 11); };
+	for (std::size_t pass : {0u, 1u, 8u, 63u, 64u, 65u, 200u})
+		for (std::size_t salt : {0u, 1u, 32u, 55u, 56u, 64u, 128u})
+			for (std::size_t length : {1u, 20u, 21u, 32u, 41u}) {
+				std::string p(pass, '\0');
+				for (char& c : p) c = static_cast<char>(next());
+				Bytes s(salt);
+				for (auto& b : s) b = next();
+				const int iterations = 1 + static_cast<int>(next() % 5);
+				auto ours = engine::Pbkdf2HmacSha1(p, s, iterations, length);
+				auto reference = engine::Pbkdf2HmacSha1OpenSsl(p, s, iterations, length);
+				ASSERT_TRUE(ours && reference);
+				ASSERT_EQ(Hex(*ours), Hex(*reference)) << "password " << pass << ", salt " << salt << ", length " << length;
+			}
+	EXPECT_EQ(Hex(*engine::Pbkdf2HmacSha1("Mowa3517", Bytes(32, 7), 1000, 32)),
+	          Hex(*engine::Pbkdf2HmacSha1OpenSsl("Mowa3517", Bytes(32, 7), 1000, 32)));
+}
+
 TEST(Pbkdf2, RejectsNonsenseArguments) {
 	EXPECT_FALSE(engine::Pbkdf2HmacSha1("p", B("s"), 0, 32));
 	EXPECT_FALSE(engine::Pbkdf2HmacSha1("p", B("s"), 1000, 0));

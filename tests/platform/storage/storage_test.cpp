@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "platform/storage/file_write.h"
 #include "platform/storage/key_value_store.h"
@@ -163,9 +164,9 @@ TEST_P(StoreCorruptFile, StartsEmptyKeepsBadFileAndCanSaveAgain) {
   WriteRaw(file, GetParam().bytes);
   KeyValueStore s(file);
   EXPECT_NE(s.loadError().find("corrupt"), std::string::npos) << s.loadError();
-  EXPECT_NE(s.loadError().find("settings.json.bad"), std::string::npos) << s.loadError();
+  EXPECT_NE(s.loadError().find("settings.json.bad-1"), std::string::npos) << s.loadError();
   EXPECT_FALSE(s.HasKey("a"));
-  EXPECT_EQ(ReadAll(dir / "settings.json.bad"), GetParam().bytes);
+  EXPECT_EQ(ReadAll(dir / "settings.json.bad-1"), GetParam().bytes);
   s.SetInt("a", 3);
   ASSERT_TRUE(s.Flush());
   EXPECT_EQ(KeyValueStore(file).GetInt("a"), 3);
@@ -177,8 +178,63 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"Garbage", "\x01\x02 not json"},
                       CorruptCase{"Empty", ""},
                       CorruptCase{"TopLevelArray", "[1,2,3]"},
-                      CorruptCase{"SectionNotObject", "{\"int\":[1]}"}),
+                      CorruptCase{"SectionNotObject", "{\"int\":[1]}"},
+                      CorruptCase{"InvalidUtf8InAString", "{\"int\":{\"OPTION_SFX\":0},\"string\":{\"n\":\"\xff\xfe\"}}"}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(TempDirTest, ANewerCorruptFileNeverReplacesAnOlderKeptCopy) {
+  const fs::path file = dir / "settings.json";
+  WriteRaw(file, "first {");
+  { KeyValueStore s(file); }
+  WriteRaw(file, "second {");
+  KeyValueStore s(file);
+  EXPECT_EQ(s.keptAs(), dir / "settings.json.bad-2");
+  EXPECT_EQ(ReadAll(dir / "settings.json.bad-1"), "first {");
+  EXPECT_EQ(ReadAll(dir / "settings.json.bad-2"), "second {");
+}
+
+TEST_F(TempDirTest, AnUnreadableFileIsKeptAsideAndTheStoreGoesOnWithDefaults) {
+  // A folder where the file should be: it cannot be read (root reads any plain file).
+  const fs::path file = dir / "settings.json";
+  fs::create_directories(file / "inside");
+  WriteRaw(file / "inside" / "x", "kept");
+  KeyValueStore s(file);
+  EXPECT_NE(s.loadError().find("cannot read"), std::string::npos) << s.loadError();
+  EXPECT_NE(s.loadError().find("kept as"), std::string::npos) << s.loadError();
+  EXPECT_EQ(ReadAll(dir / "settings.json.bad-1" / "inside" / "x"), "kept");
+  EXPECT_EQ(s.GetInt("OPTION_SFX", 1), 1);
+  s.SetInt("OPTION_SFX", 0);
+  ASSERT_TRUE(s.Flush());
+  EXPECT_EQ(KeyValueStore(file).GetInt("OPTION_SFX", 1), 0);
+}
+
+TEST_F(TempDirTest, OpeningTheStoreRemovesTemporaryFilesLeftByACrash) {
+  const fs::path file = dir / "settings.json";
+  WriteRaw(file, R"({"int":{"a":1}})");
+  WriteRaw(dir / "settings.json.tmp-0123456789ab", "half");
+  WriteRaw(dir / "settings.json.tmp.4242", "half");
+  WriteRaw(dir / "save.dat.tmp-0123456789ab", "another file's");
+  KeyValueStore s(file);
+  EXPECT_EQ(s.GetInt("a"), 1);
+  EXPECT_FALSE(fs::exists(dir / "settings.json.tmp-0123456789ab"));
+  EXPECT_FALSE(fs::exists(dir / "settings.json.tmp.4242"));
+  EXPECT_TRUE(fs::exists(dir / "save.dat.tmp-0123456789ab")) << "only this file's leftovers";
+}
+
+TEST_F(TempDirTest, AtomicWriteNeverFollowsALinkPlantedAtATemporaryName) {
+  // Plant links at many names a write could pick, plus the old fixed name: none is followed.
+  const fs::path victim = dir / "victim.txt";
+  WriteRaw(victim, "precious");
+  fs::create_symlink(victim, dir / ("save.dat.tmp." + std::to_string(::getpid())));
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "save.dat", "round " + std::to_string(i)));
+  }
+  EXPECT_EQ(ReadAll(victim), "precious");
+  EXPECT_EQ(ReadAll(dir / "save.dat"), "round 19");
+  EXPECT_EQ(FileCount(), 3u) << "victim, the planted link and the file: no temporary file left";
+  EXPECT_EQ(engine::RemoveStaleTempFiles(dir / "save.dat"), 1);
+  EXPECT_EQ(ReadAll(victim), "precious") << "removing a link leaves its target alone";
+}
 
 TEST_F(TempDirTest, StoreSkipsSingleEntriesOfWrongType) {
   const fs::path file = dir / "settings.json";
