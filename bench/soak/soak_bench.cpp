@@ -4,7 +4,12 @@
 //
 // Environment:
 //   SOAK_SECONDS   wall seconds to play (default 60; the recorded run uses 3600)
-//   SOAK_CSV       a file for one line per level: level,list entry,frames,rss_kb,heap_kb,seconds
+//   SOAK_LEVELS    stop after this many levels instead (0: no limit)
+//   SOAK_CSV       a file for one line per level:
+//                  level,list entry,frames,rss_kb,heap_kb,objects,components,seconds
+//   SOAK_EXIT      1: end the process right after the last level, the game still up, so a heap
+//                  profiler's end-of-run report lists everything the session holds (run it for
+//                  two lengths and compare the reports to see what grows)
 // Counters: levels played, RSS after the 10th level and at the end (MB), the largest RSS after
 // the 10th level, and the growth from the 10th level to the end in per cent (the aim is under 1).
 #include <benchmark/benchmark.h>
@@ -49,10 +54,13 @@ int ListedLevels() {
 void BM_Soak(benchmark::State& state) {
   double seconds = 60.0;
   if (const char* s = std::getenv("SOAK_SECONDS"); s && *s) seconds = std::strtod(s, nullptr);
+  long levelLimit = 0;
+  if (const char* s = std::getenv("SOAK_LEVELS"); s && *s) levelLimit = std::strtol(s, nullptr, 10);
+  const char* exitEarly = std::getenv("SOAK_EXIT");
   std::ofstream csv;
   if (const char* path = std::getenv("SOAK_CSV"); path && *path) {
     csv.open(path, std::ios::trunc);
-    csv << "level,entry,frames,rss_kb,heap_kb,seconds\n";
+    csv << "level,entry,frames,rss_kb,heap_kb,objects,components,seconds\n";
   }
   const int listed = ListedLevels();
   if (listed <= 0) {
@@ -84,7 +92,7 @@ void BM_Soak(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
       int played = 0;
-      while (elapsed() < seconds) {
+      while (elapsed() < seconds && (levelLimit <= 0 || played < levelLimit)) {
         const BotResult r = bot.PlayLevel(120.0);
         if (!r.won) {
           state.SkipWithError(("level " + std::to_string(played + 1) + " not won: " + r.outcome + " " + r.error).c_str());
@@ -104,10 +112,11 @@ void BM_Soak(benchmark::State& state) {
         rss.push_back(ResidentKb());
         if (csv) {
           csv << played << ',' << r.levelName << ',' << r.levelFrames << ',' << rss.back() << ',' << HeapInUseKb() << ','
-              << elapsed() << '\n';
+              << game.world().objectCount() << ',' << game.world().componentCount() << ',' << elapsed() << '\n';
           csv.flush();
         }
       }
+      if (exitEarly && *exitEarly == '1') std::exit(0);  // statics go, the session stays
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

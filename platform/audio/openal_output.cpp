@@ -22,7 +22,7 @@ size_t ReadCb(void* ptr, size_t size, size_t n, void* src) {
   const size_t want = size * n;
   const size_t left = f->bytes->size() - f->pos;
   const size_t got = std::min(want, left);
-  std::memcpy(ptr, f->bytes->data() + f->pos, got);
+  if (got > 0) std::memcpy(ptr, f->bytes->data() + f->pos, got);  // an empty file has no data pointer
   f->pos += got;
   return size ? got / size : 0;
 }

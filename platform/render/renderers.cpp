@@ -109,10 +109,13 @@ void MeshRenderer::OnStart() { ApplyContentMaterial(); }
 void MeshRenderer::ApplyContentMaterial() {
   if (contentApplied_ || (shader.empty() && color == glm::vec4(1.0f))) return;
   contentApplied_ = true;
-  // One material per (shader, colour) pair, so a template's parts share and batch.
-  static auto* cache = new std::vector<std::pair<std::pair<std::string, glm::vec4>, std::weak_ptr<Material>>>();
+  // One material per (shader, colour) pair, so a template's parts share and batch. Entries of
+  // materials no renderer holds any more are dropped (a weak reference keeps the material's
+  // memory), so the list holds only what the loaded levels use.
+  auto& cache = ContentMaterials();
+  std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
   const std::string name = shader.empty() ? "Lit" : shader;
-  for (auto& [key, weak] : *cache)
+  for (auto& [key, weak] : cache)
     if (key.first == name && key.second == color)
       if (auto m = weak.lock()) {
         sharedMaterial(m);
@@ -120,8 +123,19 @@ void MeshRenderer::ApplyContentMaterial() {
       }
   auto m = Material::Create(name);
   m->color(color);
-  cache->push_back({{name, color}, m});
+  cache.push_back({{name, color}, m});
   sharedMaterial(m);
+}
+
+std::vector<std::pair<std::pair<std::string, glm::vec4>, std::weak_ptr<Material>>>& MeshRenderer::ContentMaterials() {
+  static auto* cache = new std::vector<std::pair<std::pair<std::string, glm::vec4>, std::weak_ptr<Material>>>();
+  return *cache;
+}
+
+std::size_t MeshRenderer::contentMaterialCount() {
+  auto& cache = ContentMaterials();
+  std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+  return cache.size();
 }
 
 Bounds MeshRenderer::worldBounds() const {

@@ -96,6 +96,8 @@ class MeshRenderer : public Renderer {
 
   // Content: a material made from a shader name and a colour (shared by every renderer that
   // names the same pair), applied when the renderer is first enabled or started.
+  // contentMaterialCount(): the shared materials some renderer still holds.
+  static std::size_t contentMaterialCount();
   std::string shader;
   glm::vec4 color{1.0f};
   template <class V>
@@ -111,6 +113,7 @@ class MeshRenderer : public Renderer {
 
  private:
   void ApplyContentMaterial();
+  static std::vector<std::pair<std::pair<std::string, glm::vec4>, std::weak_ptr<Material>>>& ContentMaterials();
   bool contentApplied_ = false;
 };
 

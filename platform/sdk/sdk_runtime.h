@@ -43,7 +43,7 @@ namespace engine::sdk {
 
 class JsonLinesLog {
  public:
-  static constexpr std::size_t kMemoryWindow = 512;
+  static constexpr std::size_t kMemoryWindow = 128;
   static constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u;
 
   // `fileName` in Settings().eventFolder (or the persistent data folder when that is empty).

@@ -93,6 +93,29 @@ struct RenderCase {
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
 class RenderFieldTable : public RenderFields, public ::testing::WithParamInterface<RenderCase> {};
 
+// Levels come and go in a long session: the shared materials of the ones gone are not kept.
+TEST(RenderContent, SharedContentMaterialsOfDestroyedPartsAreNotKept) {
+  Registry registry;
+  RegisterRenderComponents(registry);
+  World world;
+  ContentStatus status;
+  FieldContext ctx;
+  ctx.status = &status;
+  const Registry::ComponentType* t = registry.FindComponent("MeshRenderer");
+  ASSERT_NE(t, nullptr);
+  const std::size_t before = MeshRenderer::contentMaterialCount();
+  for (int level = 0; level < 50; ++level) {
+    GameObject* part = world.CreateObject("Part");
+    part->SetActive(false);
+    t->read(t->add(*part), Json::parse(R"({"shader": "Lit", "color": "#1A334D"})"), ctx);
+    part->SetActive(true);
+    EXPECT_EQ(MeshRenderer::contentMaterialCount(), before + 1);
+    DestroyImmediate(part);
+  }
+  EXPECT_EQ(MeshRenderer::contentMaterialCount(), before);
+  EXPECT_TRUE(status.ok()) << status.Summary();
+}
+
 TEST_P(RenderFieldTable, LandInTheComponent) {
   std::shared_ptr<Sprite> star = Sprite::Create(std::make_shared<Texture>(4, 4), Rect(0, 0, 4, 4));
   SpriteRenderer::SetSpriteSource([star](const std::string& n) { return n == "star" ? star : nullptr; });
