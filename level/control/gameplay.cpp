@@ -488,7 +488,7 @@ void Gameplay::EarnCoin(int coin) {
     creditedCoins_ = TavikUtils::AddSaturated(creditedCoins_, coin);
   }
   const int wallet = profile != nullptr ? profile->CoinAmount() : 0;
-  SetText(textCoin, std::to_string(wallet + (CoinEarnedAmount - creditedCoins_)));
+  SetText(textCoin, std::to_string(TavikUtils::AddSaturated(wallet, static_cast<long long>(CoinEarnedAmount) - creditedCoins_)));
 }
 
 void Gameplay::OnCoinAmountChanged(const std::any&) {
@@ -507,7 +507,7 @@ void Gameplay::OnCoinAmountChanged(const std::any&) {
 void Gameplay::CollectKey() {
   ++KeyEarnedAmount;
   const int held = Profile::Instance() ? Profile::Instance()->KeyAmount() : 0;
-  ShowKeyAmount(std::clamp(held + KeyEarnedAmount, 0, 3));
+  ShowKeyAmount(std::clamp(TavikUtils::AddSaturated(held, KeyEarnedAmount), 0, 3));
 }
 
 void Gameplay::ShowKeyAmount(int amount) {

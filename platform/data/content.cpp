@@ -690,7 +690,12 @@ GameObject* Content::InstantiateJson(const Json& tf, const std::string& file, Sc
                                      ContentStatus* outStatus) {
   ContentStatus local;
   ContentStatus& status = outStatus ? *outStatus : local;
-  GameObject* o = InstantiateTemplate(tf, file, "", scene, parent, status);
+  GameObject* o = nullptr;
+  // Files are checked when they are parsed; JSON given here is checked before it is walked.
+  if (JsonValueNestingDepth(tf, kMaxJsonDepth + 1) > kMaxJsonDepth)
+    status.Error(file, "", "", "nested more than " + std::to_string(kMaxJsonDepth) + " deep (arrays and objects)");
+  else
+    o = InstantiateTemplate(tf, file, "", scene, parent, status);
   if (!outStatus) local.LogAll();
   return o;
 }
@@ -700,10 +705,6 @@ GameObject* Content::InstantiateTemplate(const Json& tf, const std::string& file
   if (!tf.is_object() || !tf.contains("kind") || tf["kind"] != "template") {
     status.Error(file, "", "kind", "not an object template (expected \"kind\": \"template\")");
     return nullptr;
-  }
-  if (JsonValueNestingDepth(tf, kMaxJsonDepth + 1) > kMaxJsonDepth) {
-    status.Error(file, "", "", "nested more than " + std::to_string(kMaxJsonDepth) + " deep (arrays and objects)");
-    return done(nullptr);
   }
   auto rootIt = tf.find("root");
   if (rootIt == tf.end() || !rootIt->is_object()) {

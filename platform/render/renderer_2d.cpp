@@ -173,7 +173,8 @@ void Renderer2D::RunDrawers(glm::ivec2 screenSize) {
   for (const auto& e : Registry().entries) snapshot.emplace_back(e.id, e.fn);
   for (auto& [id, fn] : snapshot) {
     const auto& entries = Registry().entries;
-    if (std::none_of(entries.begin(), entries.end(), [&](const DrawerEntry& e) { return e.id == id; })) continue;
+    const uint64_t drawerId = id;  // a structured binding is not captured by every compiler
+    if (std::none_of(entries.begin(), entries.end(), [&](const DrawerEntry& e) { return e.id == drawerId; })) continue;
     const size_t depth = clips_.size();
     try {
       if (fn) fn(*this);

@@ -30,6 +30,7 @@ class HeadlessRun : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   int Run(std::string& outErr) {
+    Tavik::ResetGameProcessState();  // each run boots like a fresh game
     Tavik::AppOptions o;
     o.headless = true;
     o.frames = 120;

@@ -609,6 +609,28 @@ TEST_F(ContentFixture, NestingWithinTheLimitsLoadsAndTemplatesGivenAsJsonAreChec
   EXPECT_NE(given.Summary().find("given.json: nested more than 256 deep"), std::string::npos) << given.Summary();
 }
 
+TEST_F(ContentFixture, TemplateInstancesCountTowardTheDepthLimits) {
+  // Each template's root holds an instance of the next as its child: objects 110 deep.
+  for (int i = 0; i < 110; ++i)
+    Write("Chain/C" + std::to_string(i) + ".json",
+          i == 109 ? std::string(R"({"kind":"template","root":{"name":"leaf"}})")
+                   : R"({"kind":"template","root":{"name":"n","children":[{"template":"Chain/C)" + std::to_string(i + 1) +
+                         R"("}]}})");
+  // Each template's root is an instance of the next: one object, templates 110 deep.
+  for (int i = 0; i < 110; ++i)
+    Write("Stack/S" + std::to_string(i) + ".json",
+          i == 109 ? std::string(R"({"kind":"template","root":{"name":"leaf"}})")
+                   : R"({"kind":"template","root":{"template":"Stack/S)" + std::to_string(i + 1) + R"("}})");
+  auto content = Open();
+  ContentStatus chain;
+  EXPECT_EQ(content->Instantiate("Chain/C0", world.activeScene(), &chain), nullptr);
+  EXPECT_NE(chain.Summary().find("objects nested more than 100 deep"), std::string::npos) << chain.Summary();
+  ContentStatus stack;
+  EXPECT_EQ(content->Instantiate("Stack/S0", world.activeScene(), &stack), nullptr);
+  EXPECT_NE(stack.Summary().find("templates nested more than 100 deep"), std::string::npos) << stack.Summary();
+  EXPECT_NE(content->Instantiate("Chain/C20", world.activeScene()), nullptr) << "90 deep is fine";
+}
+
 TEST(ShippedContent, ValidatesWithoutErrors) {
   // Only content types that need no game registration are checked here; the app's
   // --validate-content test covers the full registry.

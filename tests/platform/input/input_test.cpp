@@ -157,7 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"BothTriggers", R"([{"t":1,"frame":2,"type":"up","x":1,"y":1}])", "exactly one of 't'"},
         BadScript{"NegativeTime", R"([{"t":-1,"type":"up","x":1,"y":1}])", "must not be negative"},
         BadScript{"FractionalFrame", R"([{"frame":1.5,"type":"up","x":1,"y":1}])", "field 'frame'"},
-        BadScript{"HugeResize", R"([{"t":0,"type":"resize","w":0,"h":100}])", "expected 1..16384"}),
+        BadScript{"HugeResize", R"([{"t":0,"type":"resize","w":0,"h":100}])", "expected 1..16384"},
+        // Out of int's range: refused before any conversion (which would be undefined).
+        BadScript{"PointerIdFarOutOfRange", R"([{"t":0,"type":"down","x":1,"y":1,"id":1e82}])", "expected an integer 0..63"},
+        BadScript{"PointerIdNegativeHuge", R"([{"t":0,"type":"up","x":1,"y":1,"id":-1e300}])", "expected an integer 0..63"},
+        BadScript{"CoordinateFarOutOfRange", R"([{"t":0,"type":"move","x":1e300,"y":1}])", "expected -1000000..1000000"},
+        BadScript{"ResizeFarOutOfRange", R"([{"t":0,"type":"resize","w":1e40,"h":100}])", "expected 1..16384"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(KeyNames, RoundTripEveryKey) {
