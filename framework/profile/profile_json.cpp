@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "framework/profile/utf8.h"
+#include "platform/data/json_depth.h"
 
 namespace Tavik {
 namespace {
@@ -166,26 +167,6 @@ void Read(const Json& j, ProgressEventData& p, std::vector<std::string>& problem
 	p.EventCount = std::move(out);
 }
 
-// Nesting depth of arrays and objects, outside strings; stops counting past the limit.
-bool NestingWithin(std::string_view text, int limit) {
-	int depth = 0;
-	bool inString = false;
-	for (std::size_t i = 0; i < text.size(); ++i) {
-		const char c = text[i];
-		if (inString) {
-			if (c == '\\') ++i;
-			else if (c == '"') inString = false;
-		} else if (c == '"') {
-			inString = true;
-		} else if (c == '[' || c == '{') {
-			if (++depth > limit) return false;
-		} else if (c == ']' || c == '}') {
-			--depth;
-		}
-	}
-	return true;
-}
-
 }  // namespace
 
 std::string ProfileToJson(const ProfileUserData& d) {
@@ -234,7 +215,7 @@ ProfileParseResult ProfileFromJson(std::string_view inText) {
 	}
 	bool replaced = false;
 	const std::string text = ReplaceInvalidUtf8(inText, &replaced);
-	if (!NestingWithin(text, kMaxProfileJsonDepth)) {
+	if (engine::JsonNestingDepth(text, kMaxProfileJsonDepth + 1) > kMaxProfileJsonDepth) {
 		result.error = "record text nests too deep";
 		return result;
 	}
