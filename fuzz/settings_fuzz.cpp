@@ -1,7 +1,5 @@
 // The settings store's file: whatever it holds, opening never fails hard, an unusable file is
 // kept aside (never lost), and what was read survives a flush and a second opening.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,25 +7,14 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/storage/key_value_store.h"
 
-namespace {
 namespace fs = std::filesystem;
 
-const fs::path& Folder() {
-	static const fs::path folder = [] {
-		std::string tmpl = (fs::temp_directory_path() / "fuzz-settings-XXXXXX").string();
-		if (!::mkdtemp(tmpl.data())) std::abort();
-		return fs::path(tmpl);
-	}();
-	return folder;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-	const fs::path file = Folder() / "settings.json";
-	std::error_code ec;
-	for (const auto& e : fs::directory_iterator(Folder(), ec)) fs::remove_all(e.path(), ec);
+	const fs::path& folder = fuzz::EmptyScratchFolder("fuzz-settings");
+	const fs::path file = folder / "settings.json";
 	{
 		std::ofstream out(file, std::ios::binary);
 		out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

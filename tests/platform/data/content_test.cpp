@@ -610,17 +610,17 @@ TEST_F(ContentFixture, NestingWithinTheLimitsLoadsAndTemplatesGivenAsJsonAreChec
 }
 
 TEST_F(ContentFixture, TemplateInstancesCountTowardTheDepthLimits) {
+  // A chain of 110 templates, each naming the next from `link` (a leaf at the end).
+  auto writeChain = [&](const std::string& folder, auto link) {
+    for (int i = 0; i < 110; ++i)
+      Write(folder + std::to_string(i) + ".json",
+            i == 109 ? std::string(R"({"kind":"template","root":{"name":"leaf"}})")
+                     : R"({"kind":"template","root":)" + link(folder + std::to_string(i + 1)) + "}");
+  };
   // Each template's root holds an instance of the next as its child: objects 110 deep.
-  for (int i = 0; i < 110; ++i)
-    Write("Chain/C" + std::to_string(i) + ".json",
-          i == 109 ? std::string(R"({"kind":"template","root":{"name":"leaf"}})")
-                   : R"({"kind":"template","root":{"name":"n","children":[{"template":"Chain/C)" + std::to_string(i + 1) +
-                         R"("}]}})");
+  writeChain("Chain/C", [](const std::string& next) { return R"({"name":"n","children":[{"template":")" + next + R"("}]})"; });
   // Each template's root is an instance of the next: one object, templates 110 deep.
-  for (int i = 0; i < 110; ++i)
-    Write("Stack/S" + std::to_string(i) + ".json",
-          i == 109 ? std::string(R"({"kind":"template","root":{"name":"leaf"}})")
-                   : R"({"kind":"template","root":{"template":"Stack/S)" + std::to_string(i + 1) + R"("}})");
+  writeChain("Stack/S", [](const std::string& next) { return R"({"template":")" + next + R"("})"; });
   auto content = Open();
   ContentStatus chain;
   EXPECT_EQ(content->Instantiate("Chain/C0", world.activeScene(), &chain), nullptr);
