@@ -1,6 +1,7 @@
 #include "squad/weapons/weapon_controller.h"
 
 #include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -37,14 +38,26 @@ std::shared_ptr<engine::AnimatorOverrideController> LoadOverride(const WeaponDat
     engine::Log::Warning("weapon animator is not JSON: " + data.Animator.id);
     return nullptr;
   }
+  // Read in place (never copied): a file nested thousands deep costs no deep recursion.
   auto overrides = engine::AnimatorOverrideController::Make(animator.runtimeAnimatorController());
-  for (const auto& clip : json.value("clips", nlohmann::json::array())) {
-    if (!clip.is_object() || !clip.contains("original") || !clip["original"].is_string()) continue;
+  const auto clips = json.find("clips");
+  if (clips == json.end() || !clips->is_array()) return overrides;
+  for (std::size_t i = 0; i < clips->size(); ++i) {
+    const nlohmann::json& clip = (*clips)[i];
+    const bool isObject = clip.is_object();
+    const auto original = isObject ? clip.find("original") : clip.end(), name = isObject ? clip.find("name") : clip.end(),
+               length = isObject ? clip.find("length") : clip.end(), loop = isObject ? clip.find("loop") : clip.end();
+    if (!isObject || original == clip.end() || !original->is_string() || (name != clip.end() && !name->is_string()) ||
+        (length != clip.end() && !length->is_number()) || (loop != clip.end() && !loop->is_boolean())) {
+      engine::Log::Warning("weapon animator " + data.Animator.id + ": clip " + std::to_string(i) +
+                           " skipped (expected \"original\" and \"name\" texts, a number \"length\", a true/false \"loop\")");
+      continue;
+    }
     engine::AnimationClip replacement;
-    replacement.name = clip.value("name", std::string());
-    replacement.length = clip.value("length", 1.0f);
-    replacement.loop = clip.value("loop", false);
-    overrides->SetClip(clip["original"].get<std::string>(), replacement);
+    if (name != clip.end()) replacement.name = name->get<std::string>();
+    replacement.length = length != clip.end() ? length->get<float>() : 1.0f;
+    replacement.loop = loop != clip.end() && loop->get<bool>();
+    overrides->SetClip(original->get<std::string>(), replacement);
   }
   return overrides;
 }

@@ -21,6 +21,7 @@
 // WeaponList(): the catalogue's definitions ("WeaponList"), loaded once per content.
 // Animator override form (the WeaponData Animator resource, a JSON text):
 //   {"clips": [{"original": "attack", "name": "attack_sword", "length": 0.6, "loop": false}]}
+//   (a clip with a field of another type is skipped with a warning; the rest still apply)
 // Content ("WeaponController" fields): weaponHolder, animator, equipOnCreate.
 #include <memory>
 #include <string>

@@ -6,6 +6,8 @@
 
 #include "framework/profile/profile.h"
 #include "framework/profile/save_passphrase.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/ui.h"
@@ -109,6 +111,44 @@ INSTANTIATE_TEST_SUITE_P(Table, EquipErrors,
                          [](const testing::TestParamInfo<EquipErrorCase>& i) {
                            return std::string(i.index == 3 ? "Empty" : i.index == 4 ? "PathLike" : i.param.id);
                          });
+
+// The weapon's animator file replaces the unit's attack clip; a file it cannot use (clips nested
+// thousands deep, fields of the wrong type) changes nothing and throws nothing.
+struct OverrideCase {
+  std::string name;
+  std::string file;
+  float kickLength;  // of the clip "attack_kick" afterwards (-1: there is none)
+};
+void PrintTo(const OverrideCase& c, std::ostream* os) { *os << c.name; }
+
+class WeaponAnimator : public WeaponWorld, public testing::WithParamInterface<OverrideCase> {};
+
+TEST_P(WeaponAnimator, EquipReadsTheAttackClipFromTheWeaponsFile) {
+  Put("Data/Kick.json", R"({"kind": "data", "type": "WeaponData", "Animator": "Animators/Kick"})");
+  Put("Kick.json", WeaponTemplate("Kick", "MeleeWeapon"));
+  Put("Animators/Kick.json", GetParam().file);
+  LoadContent();
+  auto& animator = unit->AddComponent<engine::Animator>();
+  std::string error;
+  animator.SetController(engine::AnimatorController::FromJsonText(
+      R"({"name": "unit", "states": [{"name": "Attack", "clip": "attack", "length": 1}]})", &error));
+  ASSERT_TRUE(animator.runtimeAnimatorController()) << error;
+  controller->animator = engine::MakeHandle(&animator);
+  EXPECT_NO_THROW(controller->SetWeapon("Kick", nullptr));
+  EXPECT_FLOAT_EQ(animator.GetClipLength("attack_kick"), GetParam().kickLength);
+  EXPECT_FLOAT_EQ(animator.GetClipLength("attack"), GetParam().kickLength < 0 ? 1.0f : -1.0f);
+}
+
+std::string DeepClips(int levels) { return R"({"clips": )" + std::string(levels, '[') + std::string(levels, ']') + "}"; }
+
+INSTANTIATE_TEST_SUITE_P(Table, WeaponAnimator,
+                         testing::Values(OverrideCase{"Replaces", R"({"clips": [{"original": "attack", "name": "attack_kick", "length": 0.6}]})", 0.6f},
+                                         OverrideCase{"ClipsNested20000Deep", DeepClips(20000), -1.0f},
+                                         OverrideCase{"FieldsOfTheWrongType",
+                                                      R"({"clips": [{"original": "attack", "name": ["x"], "length": "long"}, {"original": 5}]})",
+                                                      -1.0f},
+                                         OverrideCase{"ClipsNotAList", R"({"clips": {"original": "attack"}})", -1.0f}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(WeaponWorld, ReEquippingTheSameIdMakesAFreshWeaponAndRaisesAgain) {
   controller->SetWeapon("Sword", nullptr);
