@@ -40,6 +40,7 @@
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "squad/squad_registration.h"
+#include "level/props/props_registration.h"
 #include "squad/weapons/weapon_list.h"
 
 namespace Tavik {
@@ -60,6 +61,7 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterStartupComponents,  // GameManager, AssetManager, StringList; the profile's event link
     &RegisterLevelComponents,    // level spine: Gameplay, GameplayScene, Level, Field, Ship, Finish, ...
     &Tavik::RegisterGrassComponents,  // grass skin and noise, grass renderer, cutting shapes, effects
+    &Tavik::RegisterPropComponents,   // doors, latches, glass walls, prison, mower, vents, hazards
     &RegisterEnemyComponents,    // RedMan, GunRedMan, Boss, Suicideman, Cannon, UFOShip
     &RegisterSquadComponents,    // squad unit, corpse, skins and models, weapons, squad group, joystick
     &RegisterHomeAndCameraHelpers,  // Home, UIExit, backdrop, shadow publishers, ripple, billboard

@@ -9,6 +9,9 @@
 #include "level/control/gameplay.h"
 #include "level/control/level_hooks.h"
 #include "level/field/grass_field.h"
+#include "level/props/grass_machine.h"
+#include "level/props/latch.h"
+#include "level/props/prop_services.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/attribution_sdk.h"
@@ -44,6 +47,9 @@ void ResetGameProcessState() {
   GrassField::noGrass = false;
   GrassField::grassDisplayUpdated = true;
   GrassField::Nav() = {};
+  ::GrassMachine::GrassMachineCount = 0;
+  ::Latch::OnLatchTriggered.Clear();
+  PropServices::OnRebuildAsked.Clear();
 }
 
 }  // namespace Tavik

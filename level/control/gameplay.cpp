@@ -8,6 +8,7 @@
 #include "enemies/guards/gun_red_man.h"
 #include "enemies/guards/red_man.h"
 #include "enemies/hazards/hazard_counters.h"
+#include "level/props/grass_machine.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/config/config.h"
 #include "framework/core/event_manager.h"
@@ -185,6 +186,7 @@ bool Gameplay::Init() {
   GunRedMan::GunRedmanCount = 0;
   UFOShip::UFOCount = 0;
   Cannon::CannonCount = 0;
+  ::GrassMachine::GrassMachineCount = 0;
 
   levelLoadError_.clear();
   engine::Content* content = engine::Content::Current();
@@ -589,6 +591,12 @@ void Gameplay::HideReplay() { SetActive(replayButton, false); }
 
 void Gameplay::ShowUI() { SetActive(UIPanel, true); }
 void Gameplay::HideUI() { SetActive(UIPanel, false); }
+
+void Gameplay::SlowMotion(std::function<void()> action) {
+  if (MotionSlowed) return;
+  MotionSlowed = true;
+  if (action) action();
+}
 
 bool Gameplay::IsLastEnemy(engine::GameObject* enemy, int maxdamage) const {
   if (enemy == nullptr) return false;

@@ -7,9 +7,10 @@
 //                at scale 0 (it stays unseen and unpressable for good).
 //   first frame  ChangeState(initState): InitState.Enter -> Init() -> Play() -> PlayState; a
 //                level whose squad has no unit is lost inside Init (LoseState) and stays so.
-//   Init()       resets the guards' and hazards' numbering counters, copies the level template
-//                that the level list names for Profile.Level under the navigation surface (the
-//                field sets itself up, then the level takes its counts), fills the HUD labels,
+//   Init()       resets the guards', hazards' and mowing machines' numbering counters, copies
+//                the level template that the level list names for Profile.Level under the
+//                navigation surface (the field sets itself up, then the level takes its
+//                counts), fills the HUD labels,
 //                wires the replay and shop buttons, colours the ground, starts the squad
 //                (BabyGroup::Init, then BabyGroup::StartGame or the gacha) and logs the
 //                home-start event unless the attempt is a replay.
@@ -265,6 +266,9 @@ class Gameplay : public engine::Component {
   // Whether a hit of `maxdamage` on `enemy` ends the level's fight (the least version: the
   // last kill of the level's total).
   bool IsLastEnemy(engine::GameObject* enemy, int maxdamage) const;
+  // The blow that ends the level's fight: acts at most once per gameplay screen (MotionSlowed)
+  // and runs `action` (may be empty); the game keeps its speed and the action runs at once.
+  void SlowMotion(std::function<void()> action);
 
   // ---- Delays and money --------------------------------------------------------------------
   // Runs `action` after `seconds` of real time, owned by the gameplay screen: it never runs once

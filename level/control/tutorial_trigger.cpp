@@ -1,5 +1,6 @@
 #include "level/control/tutorial_trigger.h"
 
+#include "level/props/latch.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/collider.h"
 #include "squad/units/baby.h"
@@ -8,7 +9,7 @@ namespace Tavik {
 
 void TutorialTrigger::OnCreate() {
   if (engine::GameObject* h = hand.get()) h->SetActive(false);
-  latchSub_ = LatchTriggered.Subscribe([this] {
+  latchSub_ = ::Latch::OnLatchTriggered.Subscribe([this] {
     if (engine::GameObject* h = hand.get()) h->SetActive(false);
   });
   if (engine::SphereCollider* head = headLatchCollider.get()) head->SetEnabled(false);

@@ -1,10 +1,10 @@
 #pragma once
 // TutorialTrigger: points a hand at a latch the first time the squad walks into a box.
 //
-//   created          hand hidden, headLatchCollider disabled, listens to LatchTriggered
+//   created          hand hidden, headLatchCollider disabled, listens to Latch::OnLatchTriggered
 //   a squad unit     (blue or white) enters colliderBox: headLatchCollider enabled, the box
 //                    disabled, the hand shown
-//   any latch pulled the hand hidden (latches raise TutorialTrigger::LatchTriggered)
+//   any latch pulled the hand hidden
 // The trigger sits on the same object as colliderBox (it receives the box's trigger contacts).
 // Content ("TutorialTrigger" fields): colliderBox, hand, headLatchCollider.
 // Threads: main thread only.
@@ -27,9 +27,6 @@ class TutorialTrigger : public engine::Component {
     v("hand", hand);
     v("headLatchCollider", headLatchCollider);
   }
-
-  // Raised by a latch when it is pulled (the latches are a later piece).
-  static inline engine::Event<> LatchTriggered;
 
   void OnTriggerEnter(engine::Collider& other) override;
 

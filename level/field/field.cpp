@@ -10,6 +10,7 @@
 #include "level/field/level.h"
 #include "level/field/nav_element.h"
 #include "level/field/ship.h"
+#include "level/props/latch.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/data/content.h"
@@ -116,7 +117,13 @@ void Field::Setup() {
     }
   }
 
-  // 10. Latches: none are part of the game yet; the grass tick runs without them.
+  // 10. Latches: the grass tick passes each frame on to them.
+  latches_.clear();
+  for (::Latch* latch : gameObject().GetComponentsInChildren<::Latch>(true)) latches_.push_back(engine::MakeHandle(latch));
+  grass_.latchTick = [this] {
+    for (const auto& handle : latches_)
+      if (::Latch* latch = handle.get()) latch->DoFrame();
+  };
 
   // 11. One redraw.
   UpdateGrassDisplay();
@@ -258,6 +265,13 @@ void Field::StartCarve() { grass_.StartCarve(gameObject()); }
 void Field::UpdateGrassDisplay() { grass_.UpdateGrassDisplay(); }
 void Field::Carve(const glm::vec3& position, float radius) { grass_.Carve(position, radius); }
 bool Field::Carve(const glm::vec3& position, const RectDomain* domain) { return grass_.Carve(position, domain); }
+bool Field::Carve(const glm::vec3& p0, const glm::vec3& p1, float radius) { return grass_.Carve(p0, p1, radius); }
+std::vector<::Latch*> Field::Latches() const {
+  std::vector<::Latch*> out;
+  for (const auto& handle : latches_)
+    if (::Latch* latch = handle.get()) out.push_back(latch);
+  return out;
+}
 void Field::UpdateNavRegion(glm::vec2 min, glm::vec2 max) { GrassField::UpdateNavRegion(min, max); }
 void Field::UpdateNavMesh() { GrassField::UpdateNavMesh(); }
 void Field::CollectWalkable(const engine::NavBounds& bounds) { grass_.CollectWalkable(bounds); }

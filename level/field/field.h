@@ -26,7 +26,8 @@
 //      be: a fixed one-frame lag), so what a run does does not depend on how fast the worker
 //      threads are, while the workers overlap the rest of the frame.
 //   9. Every NavElement under the surface moves under Gameplay's optimizingNav (world pose kept).
-//  10. latches = every Latch under the field; 11. one grass redraw.
+//  10. latches = every Latch under the field (inactive ones too; DoFrame skips those), ticked
+//      by DoFrame after the grass redraw, in that order; 11. one grass redraw.
 //
 // Validation: a missing finish template, a finish template without a Ship or Finish, a missing
 // ground strip (or one without a box collider), a missing grass skin on a grass level, or a
@@ -121,7 +122,8 @@ class Field : public engine::Component {
   engine::Transform* FinishTransform() const;
   engine::Transform* SideTransform() const;
   GrassField& Grass() { return grass_; }
-  const std::vector<::Latch*>& Latches() const { return latches_; }
+  // The latches under the field that still exist, in the order they were gathered.
+  std::vector<::Latch*> Latches() const;
   // Empty after a clean set-up; else the content errors met (one per line).
   const std::string& SetupError() const { return setupError_; }
 
@@ -135,6 +137,8 @@ class Field : public engine::Component {
   void UpdateGrassDisplay();
   void Carve(const glm::vec3& position, float radius);
   bool Carve(const glm::vec3& position, const RectDomain* domain);
+  // The strip p0-p1 of half-width `radius` (latches); no navigation update.
+  bool Carve(const glm::vec3& p0, const glm::vec3& p1, float radius);
   static void UpdateNavRegion(glm::vec2 min, glm::vec2 max);
   static void UpdateNavMesh();
   void CollectWalkable(const engine::NavBounds& bounds);
@@ -159,7 +163,7 @@ class Field : public engine::Component {
   engine::ComponentHandle<Tavik::Boss> boss_;
   engine::ComponentHandle<engine::BoxCollider> groundCollider_;
   engine::ComponentHandle<Tavik::Level> level_;
-  std::vector<::Latch*> latches_;
+  std::vector<engine::ComponentHandle<::Latch>> latches_;
   glm::vec3 bossPosition_{0.0f};
   float sideLength_ = 0.0f;
   bool isBoss_ = false;

@@ -124,7 +124,7 @@ class GrassField {
   void UpdateGrassDisplay();
   // The per-frame tick: the redraw rule, then `latchTick` (the latches' touch input).
   void DoFrame();
-  std::function<void()> latchTick;  // seam: Field sets it to run Latch.DoFrame on its latches
+  std::function<void()> latchTick;  // Field sets it to run Latch.DoFrame on its latches
 
   // ---- Cuts (all cut nothing and return false with noGrass) ----------------------------------
   // Circle; when anything was cut: clippings at `position`, then UpdateNavRegion(position, radius).

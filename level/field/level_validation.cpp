@@ -1,5 +1,7 @@
 #include "level/field/level_validation.h"
 
+#include <cmath>
+
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include "level/field/field.h"
 #include "level/field/level.h"
 #include "level/field/ship.h"
+#include "level/props/latch.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -101,6 +104,14 @@ void ValidateLevel(engine::Content& content, const std::string& levelId, engine:
 
   if (level->BlueBabies().empty())
     ioStatus.Error(file, made->name(), "", "the level has no blue squad unit");
+
+  // A latch's touch radius is 2 / its local scale x: one flattened across could never be pulled.
+  for (::Latch* latch : made->GetComponentsInChildren<::Latch>(true)) {
+    const float sx = latch->transform().localScale().x;
+    if (!(std::abs(sx) > 1e-6f) || !std::isfinite(sx))
+      ioStatus.Error(file, PathInLevel(latch->gameObject(), *made), "Latch",
+                     "the latch's local scale x is 0: its head could never be touched");
+  }
 
   const bool hasMesh = surface->navSurface() != nullptr && surface->navSurface()->TileCount() > 0;
   // The squad starts on the level-placed cut under it: the first blue unit must stand on the

@@ -37,6 +37,13 @@ Renderer::~Renderer() {
 void Renderer::OnEnable() { RenderSystem::Of(world()).Register(this); }
 void Renderer::OnDisable() { RenderSystem::Of(world()).Unregister(this); }
 
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex) {
+  if (materialIndex < 0) return;
+  const std::size_t i = static_cast<std::size_t>(materialIndex);
+  if (slotBlocks_.size() <= i) slotBlocks_.resize(i + 1);
+  slotBlocks_[i] = block;
+}
+
 void Renderer::sharedMaterial(std::shared_ptr<Material> material) {
   if (sharedMaterials.empty()) sharedMaterials.resize(1);
   sharedMaterials[0] = std::move(material);

@@ -9,6 +9,7 @@
 //   mr.material()->color({1, 0, 0, 1});        // now a private copy for this renderer only
 //   engine::MaterialPropertyBlock block; block.SetColor("_Color", slotColour);
 //   mr.SetPropertyBlock(block);                // per-renderer override, no copy of the material
+//   mr.SetPropertyBlock(block, 1);             // only for material slot 1
 //
 // Materials: sharedMaterials holds one material per submesh (a renderer with more materials than
 // submeshes draws the last submesh again with each extra material; null entries are skipped).
@@ -46,11 +47,19 @@ class Renderer : public Component {
   const std::vector<std::shared_ptr<Material>>& materials();
 
   void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; hasBlock_ = !block.Empty(); }
-  void ClearPropertyBlock() { propertyBlock_.Clear(); hasBlock_ = false; }
+  // A block for one material slot only: it replaces the whole-renderer block for that slot (an
+  // empty block removes the slot's own).
+  void SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex);
+  void ClearPropertyBlock() { propertyBlock_.Clear(); hasBlock_ = false; slotBlocks_.clear(); }
   bool HasPropertyBlock() const { return hasBlock_; }
   // Copies the current block into out (empty when none).
   void GetPropertyBlock(MaterialPropertyBlock& out) const { out = propertyBlock_; }
   const MaterialPropertyBlock* propertyBlock() const { return hasBlock_ ? &propertyBlock_ : nullptr; }
+  // The block a material slot draws with: its own, else the whole-renderer one (nullptr: none).
+  const MaterialPropertyBlock* propertyBlock(std::size_t materialIndex) const {
+    if (materialIndex < slotBlocks_.size() && !slotBlocks_[materialIndex].Empty()) return &slotBlocks_[materialIndex];
+    return propertyBlock();
+  }
 
   int sortingOrder = 0;        // among transparent objects of one queue: higher draws later
   bool castShadows = true;
@@ -66,6 +75,7 @@ class Renderer : public Component {
  private:
   MaterialPropertyBlock propertyBlock_;
   bool hasBlock_ = false;
+  std::vector<MaterialPropertyBlock> slotBlocks_;  // per material slot; empty ones fall back
   std::vector<char> instanced_;  // per slot: copy made
   class RenderSystem* registeredIn_ = nullptr;  // unregistered from it on destruction
   friend class RenderSystem;

@@ -459,6 +459,26 @@ void Baby::EnableAgent() {
   if (engine::NavAgent* a = agent.get()) a->SetEnabled(true);
 }
 
+void Baby::TakeOpenDoorCard(engine::GameObject* card) {
+  if (card == nullptr || card->destroyed() || openDoorCard_) return;
+  openDoorCard_ = engine::MakeHandle(card);
+  if (engine::GameObject* holder = cardOpenDoorHolder.get()) {
+    card->SetParent(holder, false);
+    card->transform().SetLocalPosition(glm::vec3(0.0f));
+  }
+  card->SetActive(true);
+}
+
+void Baby::SpendOpenDoorCard() {
+  engine::GameObject* card = openDoorCard_.get();
+  if (card == nullptr) return;
+  openDoorCard_ = {};
+  card->SetActive(false);
+  engine::Destroy(card);
+  Sfx("card use", 1.0f);
+  engine::tween::DelayedCall(*this, 0.55f, [] { Sfx("door open", 1.0f); }, /*ignoreTimeScale*/ true);
+}
+
 void Baby::ScaleAndMoveToPortal(float scale, const glm::vec3& posPortal, float duration,
                                 std::function<void()> callback) {
   if (engine::NavAgent* a = agent.get(); a && a->enabled()) a->SetEnabled(false);

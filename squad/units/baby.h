@@ -219,6 +219,12 @@ class Baby : public engine::Component, public IDamage {
   void ActiveLeader(bool active);
   void Teleport(const glm::vec3& position);
   void EnableAgent();
+  // Carries `card` (a door card) under cardOpenDoorHolder from now on; nothing when it already
+  // carries one or the card is gone.
+  void TakeOpenDoorCard(engine::GameObject* card);
+  // Hides and destroys the carried door card; plays "card use" at once and "door open" 0.55 s of
+  // real time later. Nothing without a card.
+  void SpendOpenDoorCard();
   void ScaleAndMoveToPortal(float scale, const glm::vec3& posPortal, float duration,
                             std::function<void()> callback);
   void CheckDummy();

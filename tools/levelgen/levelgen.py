@@ -36,6 +36,32 @@ vertical axis.
                                  and leaves a gap in its banks (2 wide lets a squad cross)
     pad    X Z W L               a walkable paved pad (a navigation element), grass cleared
 
+  Props (instances of the templates under Props/, named Latch0, Door0, ...; angles as above):
+    latch    X Z LENGTH [ANGLE]  a pull pin whose head stands at (X, Z); the pin runs LENGTH from
+                                 the head toward +x turned by ANGLE (90: toward -z, -90: toward +z,
+                                 180: toward -x); pulled, it slides back toward the head by LENGTH
+    door     X Z [PERIOD]        a sliding door 1.4 wide across z (open PERIOD s, closed PERIOD s;
+                                 default 3), wing sliding toward +x; close the rest with walls
+    autodoor X Z                 a door of two glass wings 1.6 wide that opens while a unit is near
+    swingdoor X Z                a wooden door 1.2 wide that swings open while a unit is near
+    carddoor X Z                 a door 1.4 wide that sinks when a unit carrying a door card walks in
+    glass    X Z W [ANGLE]       a glass wall W wide (it shatters when something breaking glass hits it)
+    glass2   X Z W [ANGLE]       the framed kind of glass wall (its breaking rebuilds the whole mesh)
+    mower    X Z [switch X Z] [loop] [speed V] route X Z [X Z ...]
+                                 a mowing machine at (X, Z) driving through the route points (once,
+                                 or for ever with loop; V default 2.5); with a switch it waits until
+                                 a unit steps on the switch at (X, Z), else it starts at once
+    vents    X Z X Z             two vent openings: the squad's leader walking into one takes the
+                                 squad underground to the other
+    teleport X Z X Z             a teleport pad and its exit: a unit stepping on the pad appears at
+                                 the exit
+    spikes   X Z [UP DOWN]       a spike trap (raised UP s, lowered DOWN s; default 2 and 2)
+    gasbomb  X Z                 a gas barrel: set off by the mowing machine or a fast body, its
+                                 blast hurts enemies and mows, its pieces break glass
+    crate    X Z                 a crate that shatters when a unit runs into it
+    ball     X Z                 a ball a unit kicks along its facing; it breaks glass
+    crane    X Z [ANGLE]         a crane that starts swinging when a unit walks under it
+
 What is generated for each level (the template is copied under the gameplay screen's
 navigation surface, so everything is in the field's world frame):
   - the root "Level_NNN" with the Field (length, scale, grass skin) and the Level (finish
@@ -46,6 +72,9 @@ navigation surface, so everything is in the field's world frame):
     the leader;
   - a start cut under the squad (so it stands on walkable ground at set-up), the finish trigger
     just past the grass and a walkable finish ground under the vehicle;
+  - props: instances of their templates, changed only in name, place, turn and the values the
+    statement gives (a latch's pin length, a door's period, a glass wall's width, a mower's route
+    and switch, a vent's or teleport's second point, a spike trap's times);
   - walls and hedges: solid colliders on the "Block" layer whose navigation area is not
     walkable; ditches: a not-walkable navigation volume up to just under a deck, and low solid
     banks where no bridge crosses; bridges, pads and the finish ground: solid boxes marked as
@@ -82,6 +111,30 @@ UNIT_TEMPLATE = "Characters/Baby"  # a template id: content/Characters/Baby.json
 MAX_LENGTH = 12
 MAX_UNITS = 8
 
+# Props: statement -> (template id, instance name, min numbers, max numbers).
+PROP_TEMPLATES = {
+    "latch": ("Props/Latch", "Latch", 3, 4),
+    "door": ("Props/Door", "Door", 2, 3),
+    "autodoor": ("Props/AutoDoor", "AutoDoor", 2, 2),
+    "swingdoor": ("Props/SwingDoor", "SwingDoor", 2, 2),
+    "carddoor": ("Props/CardDoor", "CardDoor", 2, 2),
+    "glass": ("Props/GlassWall", "GlassWall", 3, 4),
+    "glass2": ("Props/GlassWall02", "GlassWallFramed", 3, 4),
+    "vents": ("Props/Vents", "Vents", 4, 4),
+    "teleport": ("Props/Teleport", "Teleport", 4, 4),
+    "spikes": ("Props/SpikeTrap", "SpikeTrap", 2, 4),
+    "gasbomb": ("Props/GasBomb", "GasBomb", 2, 2),
+    "crate": ("Props/Crate", "Crate", 2, 2),
+    "ball": ("Props/Ball", "Ball", 2, 2),
+    "crane": ("Props/Crane", "Crane", 2, 3),
+    "mower": ("Props/GrassMachine", "Mower", 2, None),
+}
+LATCH_HEAD_TO_PIN = 0.35   # the pin starts this far from the head (Props/Latch)
+LATCH_PIN_HEIGHT = 0.3
+GLASS_HEIGHT = 1.2
+GLASS_DEPTH = 0.15
+MOWER_SPEED = 2.5
+
 WALL_COLOR = "#8A7F74"
 HEDGE_COLOR = "#2F7A34"
 DITCH_COLOR = "#3B2E25"
@@ -110,6 +163,7 @@ class LevelDesc:
         self.ground = DEFAULT_GROUND
         self.squad = []      # [(x, z)]
         self.items = []      # [(kind, line, values)]
+        self.props = []      # [PropDesc]
         self.lines = {}      # statement -> first line (for messages)
 
 
@@ -124,6 +178,76 @@ SHAPES = {
     "bridge": (4, 5, None),
     "pad": (4, 4, None),
 }
+
+
+class PropDesc:
+    def __init__(self, kind, line, values):
+        self.kind = kind
+        self.line = line
+        self.values = values      # the statement's leading numbers
+        self.switch = None        # mower: (x, z)
+        self.loop = False
+        self.speed = MOWER_SPEED
+        self.route = []           # mower: [(x, z)]
+
+
+def _parse_prop(keyword, words, where, line):
+    _, _, lo, hi = PROP_TEMPLATES[keyword]
+    if keyword != "mower":
+        values = _numbers(words, where, keyword)
+        if len(values) < lo or len(values) > hi:
+            count = f"{lo}" if lo == hi else f"{lo} to {hi}"
+            raise DescriptionError(f"{where}: {keyword} needs {count} numbers, got {len(values)}")
+        if keyword == "spikes" and len(values) == 3:
+            raise DescriptionError(f"{where}: spikes needs both UP and DOWN, or neither")
+        p = PropDesc(keyword, line, values)
+        if keyword == "latch" and not 1.0 <= values[2] <= 8.0:
+            raise DescriptionError(f"{where}: latch length {values[2]:g} is outside 1 .. 8")
+        if keyword in ("glass", "glass2") and not 0.5 <= values[2] <= 8.0:
+            raise DescriptionError(f"{where}: {keyword} width {values[2]:g} is outside 0.5 .. 8")
+        if keyword == "door" and len(values) > 2 and not values[2] > 0:
+            raise DescriptionError(f"{where}: door period must be above 0")
+        if keyword == "spikes" and len(values) == 4 and not (values[2] > 0 and values[3] > 0):
+            raise DescriptionError(f"{where}: spikes times must be above 0")
+        return p
+    # mower X Z [switch X Z] [loop] [speed V] route X Z [X Z ...]
+    if len(words) < 2:
+        raise DescriptionError(f"{where}: mower needs X Z")
+    p = PropDesc(keyword, line, _numbers(words[:2], where, keyword))
+    i = 2
+    while i < len(words):
+        w = words[i]
+        if w == "loop":
+            p.loop = True
+            i += 1
+        elif w == "switch":
+            if len(words) < i + 3:
+                raise DescriptionError(f"{where}: mower: switch needs X Z")
+            p.switch = tuple(_numbers(words[i + 1:i + 3], where, keyword))
+            i += 3
+        elif w == "speed":
+            if len(words) < i + 2:
+                raise DescriptionError(f"{where}: mower: speed needs a number")
+            p.speed = _numbers(words[i + 1:i + 2], where, keyword)[0]
+            if not p.speed > 0:
+                raise DescriptionError(f"{where}: mower: speed must be above 0")
+            i += 2
+        elif w == "route":
+            j = i + 1
+            while j < len(words) and words[j] not in ("loop", "switch", "speed", "route"):
+                j += 1
+            vals = _numbers(words[i + 1:j], where, keyword)
+            if not vals or len(vals) % 2:
+                raise DescriptionError(f"{where}: mower: route needs x z pairs")
+            p.route = [(vals[k], vals[k + 1]) for k in range(0, len(vals), 2)]
+            i = j
+        else:
+            raise DescriptionError(f"{where}: mower: unknown option '{w}'")
+    if not p.route:
+        raise DescriptionError(f"{where}: mower needs a route")
+    if all(abs(x - p.values[0]) < 1e-6 and abs(z - p.values[1]) < 1e-6 for x, z in p.route):
+        raise DescriptionError(f"{where}: mower route does not leave its place")
+    return p
 
 
 def _numbers(words, where, keyword):
@@ -186,6 +310,8 @@ def parse_description(text, path):
             desc.squad = [(values[i], values[i + 1]) for i in range(0, len(values), 2)]
             if len(desc.squad) > MAX_UNITS:
                 raise DescriptionError(f"{where}: squad has {len(desc.squad)} units, at most {MAX_UNITS}")
+        elif keyword in PROP_TEMPLATES:
+            desc.props.append(_parse_prop(keyword, words, where, number))
         elif keyword in SHAPES:
             lo, hi, pairs_after = SHAPES[keyword]
             values = _numbers(words, where, keyword)
@@ -245,6 +371,18 @@ def _check_geometry(desc):
                     raise DescriptionError(f"{where}: {kind} covers the squad unit at ({ux:g}, {uz:g})")
             if v[1] + v[3] * 0.5 > end - 0.5 and kind == "ditch":
                 raise DescriptionError(f"{where}: ditch reaches the finish")
+    for p in desc.props:
+        where = f"{base}:{p.line}"
+        points = [(p.values[0], p.values[1])]
+        if p.kind in ("vents", "teleport"):
+            points.append((p.values[2], p.values[3]))
+        if p.kind == "mower":
+            points += p.route + ([p.switch] if p.switch else [])
+        for x, z in points:
+            if abs(x) > GRASS_HALF_WIDTH + 1.5 or not GRASS_MIN_Z - 0.5 <= z <= end + 1.0:
+                raise DescriptionError(f"{where}: {p.kind} point ({x:g}, {z:g}) is outside the field")
+        if p.kind in ("vents", "teleport") and math.hypot(p.values[2] - p.values[0], p.values[3] - p.values[1]) < 1.5:
+            raise DescriptionError(f"{where}: {p.kind} ends must be at least 1.5 apart")
     # A bridge over a ditch must cross it straight and whole, or the ditch stays closed under it.
     ditches = [(line, v) for kind, line, v in desc.items if kind == "ditch"]
     for kind, line, v in desc.items:
@@ -415,6 +553,12 @@ def build_level(desc):
                                     components=[{"type": "BoxCollider"}, {"type": "NavElement"}]
                                     + _box_visual(PAD_COLOR)))
 
+    prop_counters = {}
+    for p in desc.props:
+        n = prop_counters.get(p.kind, 0)
+        prop_counters[p.kind] = n + 1
+        children.append(_prop(p, f"{PROP_TEMPLATES[p.kind][1]}{n}"))
+
     if desc.scale < 1.0:
         inner = half
         outer = GRASS_HALF_WIDTH + 1.0  # mown blocks at the edge reach 0.8 past the grass
@@ -445,6 +589,69 @@ def build_level(desc):
         "children": children,
     }
     return {"kind": "template", "root": root}
+
+
+def _prop(p, name):
+    """A prop: an instance of its template with the statement's values as overrides."""
+    v = p.values
+    x, z = v[0], v[1]
+    inst = {"name": name, "template": PROP_TEMPLATES[p.kind][0], "transform": {"position": _vec(x, 0, z)}}
+    overrides = {}
+    components = {}
+
+    def turn(angle):
+        if angle:
+            inst["transform"]["rotation"] = _vec(0, angle, 0)
+
+    if p.kind == "latch":
+        length = v[2]
+        turn(90 + (v[3] if len(v) > 3 else 0))
+        mid = LATCH_HEAD_TO_PIN + length * 0.5
+        # The latch's own object is its head (a pull moves the object from the head's place), so
+        # it stands at the pin's height and its ground points lie below it.
+        inst["transform"]["position"] = _vec(x, LATCH_PIN_HEIGHT, z)
+        overrides["Pin"] = {"transform": {"position": _vec(0, 0, mid)},
+                            "components": {"BoxCollider": {"size": _vec(0.14, 0.6, length)},
+                                           "NavMeshModifierVolume": {"size": _vec(0.5, 1.2, length + 0.8)}}}
+        overrides["Pin/Bar"] = {"transform": {"scale": _vec(0.14, length * 0.5, 0.14)}}
+        overrides["Pin/Tip"] = {"transform": {"position": _vec(0, 0, length * 0.5)}}
+        overrides["Pin/Band"] = {"transform": {"position": _vec(0, 0, -length * 0.5 + 0.12)}}
+        overrides["End"] = {"transform": {"position": _vec(0, -LATCH_PIN_HEIGHT, LATCH_HEAD_TO_PIN + length)}}
+        overrides["GrassFx"] = {"transform": {"position": _vec(0, 0.05 - LATCH_PIN_HEIGHT, mid)}}
+    elif p.kind == "door":
+        if len(v) > 2:
+            components["Door"] = {"time_period": _r(v[2])}
+    elif p.kind in ("glass", "glass2"):
+        turn(v[3] if len(v) > 3 else 0)
+        inst["transform"]["scale"] = _vec(v[2], GLASS_HEIGHT, GLASS_DEPTH)
+    elif p.kind in ("vents", "teleport"):
+        other = "B" if p.kind == "vents" else "Out"
+        overrides[other] = {"transform": {"position": _vec(v[2] - x, 0, v[3] - z)}}
+    elif p.kind == "spikes":
+        if len(v) > 2:
+            components["SpikeTrap"] = {"activeDuration": _r(v[2]), "hideDuration": _r(v[3])}
+    elif p.kind == "crane":
+        turn(v[2] if len(v) > 2 else 0)
+    elif p.kind == "mower":
+        first = p.route[0]
+        turn(math.degrees(math.atan2(first[0] - x, first[1] - z)))
+        # The route is driven in the machine's parent frame (the level's), as offsets from its start.
+        fields = {"points": [_vec(px - x, 0, pz - z) for px, pz in p.route],
+                  "Type": "Loop" if p.loop else "Once", "Velocity": _r(p.speed), "usingTriger": p.switch is not None}
+        components["GrassMachine"] = fields
+        if p.switch:
+            # The switch is placed in the machine's frame (it moves out from under the machine when
+            # the machine is made, keeping its world place).
+            angle = math.radians(math.degrees(math.atan2(first[0] - x, first[1] - z)))
+            dx, dz = p.switch[0] - x, p.switch[1] - z
+            lx = dx * math.cos(angle) - dz * math.sin(angle)
+            lz = dx * math.sin(angle) + dz * math.cos(angle)
+            overrides["Switch"] = {"transform": {"position": _vec(lx, 0, lz)}}
+    if components:
+        inst["components"] = components
+    if overrides:
+        inst["overrides"] = overrides
+    return inst
 
 
 def _ditch(name, v, bridges):
@@ -536,6 +743,10 @@ def generate(content, src):
     if not isinstance(unit, dict) or unit.get("kind") != "template" or not isinstance(unit.get("root"), dict):
         raise DescriptionError(f"{unit_path}: not an object template")
     descs = read_descriptions(src)
+    used = sorted({PROP_TEMPLATES[p.kind][0] for d in descs for p in d.props})
+    for template in used:
+        if not os.path.isfile(os.path.join(content, template + ".json")):
+            raise DescriptionError(f"{template}: the prop template a level names is missing")
     files = {f"{d.name}.json": dump_json(build_level(d)) for d in descs}
     files["LevelsList.csv"] = level_list(descs)
     return files

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 
 #include <glm/glm.hpp>
@@ -34,6 +35,13 @@
 #include "level/field/level.h"
 #include "level/field/nav_element.h"
 #include "level/field/ship.h"
+#include "level/props/door.h"
+#include "level/props/glass_wall.h"
+#include "level/props/grass_machine.h"
+#include "level/props/latch.h"
+#include "level/props/proximity_door.h"
+#include "level/props/spike_trap.h"
+#include "level/props/vents.h"
 #include "meta/reward/reward_popup.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -43,6 +51,7 @@
 #include "platform/data/registry.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/attribution_sdk.h"
 #include "platform/sdk/remote_config.h"
@@ -83,6 +92,14 @@ constexpr float kStickDeflection = 0.95f;
 // Replanning and obstacle refresh, in frames.
 constexpr int kReplanFrames = 6;
 constexpr int kObstacleFrames = 30;
+// With timed doors the obstacles are read every few frames, so an opening is seen at once.
+constexpr int kDoorObstacleFrames = 6;
+// A latch whose head is this close to the leader (and on screen) is pulled by a tap; one that
+// wobbled (something in its way) is tried again after kLatchRetrySeconds.
+constexpr float kLatchReach = 6.0f;
+constexpr double kLatchRetrySeconds = 1.0;
+// A timed door counts as passable only while it stays open at least this long.
+constexpr float kDoorOpenMargin = 1.3f;
 // No headway: less than kStuckDistance in kStuckSeconds of simulated time.
 constexpr float kStuckDistance = 0.25f;
 constexpr double kStuckSeconds = 1.5;
@@ -252,6 +269,13 @@ struct PlayBot::Plan {
   double watchSince = 0.0;
   double nudgeUntil = -1.0;
   float nudgeSign = 1.0f;
+  // Props.
+  glm::vec3 finish{0.0f};    // the finish goal (goal may be a prop on the way)
+  bool gated = false;        // the level has doors, glass walls or latches that may open the way
+  bool timedDoors = false;
+  int tapStage = 0;          // pulling a latch: 1 finger lifted, 2 down on the head, 0 none
+  glm::vec2 tapAt{0.0f};
+  std::vector<std::pair<const ::Latch*, double>> latchRetry;  // latch, simulated time of next try
 };
 
 PlayBot::PlayBot(GameSession& session) : session_(session), plan_(std::make_unique<Plan>()) {}
@@ -346,6 +370,9 @@ void PlayBot::BuildGrid() {
   for (engine::Collider* c : session_.world().FindObjectsOfType<engine::Collider>()) {
     if (!c->enabled() || c->isTrigger() || c == ground) continue;
     if (c->gameObject().GetComponentInParent<Baby>()) continue;
+    // Proximity doors open as the squad comes: their wings are no wall.
+    if (c->gameObject().GetComponentInParent<::AutoDoor2>() || c->gameObject().GetComponentInParent<::InteractOpenClose>())
+      continue;
     // Decks, pads and the finish ground are walkable ground of their own.
     if (c->gameObject().GetComponent<NavElement>()) continue;
     const engine::Bounds b = c->bounds();
@@ -357,6 +384,27 @@ void PlayBot::BuildGrid() {
       std::fprintf(stderr, "playbot trace: obstacle '%s' x %.2f..%.2f z %.2f..%.2f top %.2f\n",
                    c->gameObject().path().c_str(), b.min().x, b.max().x, b.min().z, b.max().z, b.max().y);
   }
+  // Spike traps hurt whether up or down soon enough: kept clear of.
+  for (::SpikeDamage* spike : session_.world().FindObjectsOfType<::SpikeDamage>()) {
+    const engine::Collider* c = spike->GetComponent<engine::Collider>();
+    if (!c || !spike->gameObject().activeInHierarchy()) continue;
+    const engine::Bounds b = c->bounds();
+    grid->BlockRect(XZ(b.min()), XZ(b.max()), kClearance);
+    ++obstacles;
+  }
+  // A timed door is a wall unless it stays open long enough to walk through.
+  plan_->timedDoors = false;
+  for (::Door* door : session_.world().FindObjectsOfType<::Door>()) {
+    if (!door->gameObject().activeInHierarchy()) continue;
+    plan_->timedDoors = true;
+    if (door->IsOpen() && door->PhaseTimeLeft() > kDoorOpenMargin) continue;
+    const glm::vec3 p = door->transform().position();
+    grid->BlockRect(XZ(p) - glm::vec2(0.9f, 0.25f), XZ(p) + glm::vec2(0.9f, 0.25f), kClearance);
+    ++obstacles;
+  }
+  plan_->gated = plan_->timedDoors || !session_.world().FindObjectsOfType<Tavik::CardDoor>().empty() ||
+                 !session_.world().FindObjectsOfType<Tavik::GlassWallBase>().empty() ||
+                 !session_.world().FindObjectsOfType<::Latch>().empty();
   // Lakes: passable (the squad swims) but slow.
   if (level) {
     for (Lake* lake : level->Lakes()) {
@@ -374,6 +422,7 @@ void PlayBot::BuildGrid() {
                  plan_->hasGoal ? "" : " (no finish found)");
   plan_->grid = std::move(grid);
   plan_->obstacles = obstacles;
+  plan_->finish = plan_->goal;
 }
 
 void PlayBot::Replan(const glm::vec2& from) {
@@ -382,7 +431,48 @@ void PlayBot::Replan(const glm::vec2& from) {
     return;
   }
   const bool first = !plan_->planned;
-  plan_->route = plan_->grid->FindRoute(from, XZ(plan_->goal));
+  // The finish, unless a prop on the way comes first: a mowing machine's switch not stepped on
+  // yet; else, when the finish cannot be reached, the nearest latch to pull or vent opening to
+  // walk into that can.
+  plan_->goal = plan_->finish;
+  std::vector<glm::vec3> waypoints;
+  for (Tavik::Switcher* sw : session_.world().FindObjectsOfType<Tavik::Switcher>())
+    if (!sw->trigged) waypoints.push_back(sw->transform().position());
+  plan_->route.clear();
+  for (const glm::vec3& w : waypoints) {
+    plan_->route = plan_->grid->FindRoute(from, XZ(w));
+    if (!plan_->route.empty()) {
+      plan_->goal = w;
+      break;
+    }
+  }
+  if (plan_->route.empty()) plan_->route = plan_->grid->FindRoute(from, XZ(plan_->finish));
+  if (plan_->route.empty()) {
+    std::vector<glm::vec3> ways;
+    // A latch's head stands by its pin and a wall: the free place nearest to it will do.
+    auto freeNear = [&](const glm::vec3& p) {
+      const std::optional<glm::ivec2> cell = plan_->grid->NearestFree(XZ(p));
+      if (!cell) return p;
+      const glm::vec2 c = plan_->grid->CentreOf(cell->x, cell->y);
+      return glm::vec3(c.x, p.y, c.y);
+    };
+    for (::Latch* l : session_.world().FindObjectsOfType<::Latch>())
+      if (!l->activated && l->head) ways.push_back(freeNear(l->head->transform().position()));
+    for (::Vents* v : session_.world().FindObjectsOfType<::Vents>())
+      for (const engine::ObjectHandle& opening : {v->pointA, v->pointB})
+        if (engine::GameObject* o = opening.get()) ways.push_back(freeNear(o->transform().position()));
+    std::sort(ways.begin(), ways.end(), [&](const glm::vec3& a, const glm::vec3& b) {
+      return glm::length(XZ(a) - from) < glm::length(XZ(b) - from);
+    });
+    for (const glm::vec3& w : ways) {
+      if (glm::length(XZ(w) - from) < 0.3f) continue;  // standing on it already
+      plan_->route = plan_->grid->FindRoute(from, XZ(w));
+      if (!plan_->route.empty()) {
+        plan_->goal = w;
+        break;
+      }
+    }
+  }
   plan_->planned = true;
   if (trace_ && first) {
     std::string legs;
@@ -405,9 +495,16 @@ void PlayBot::Steer(BotResult& result) {
   const glm::vec2 here = XZ(here3);
   result.leaderPosition = here3;
 
+  // The vents carry the squad: nothing to steer.
+  if (group->Teleporting) {
+    ReleasePointer();
+    plan_->watchSince = session_.simulatedSeconds();
+    return;
+  }
+  if (PullLatch(here3)) return;
   if (--plan_->framesToObstacles <= 0 || !plan_->grid) {
     BuildGrid();
-    plan_->framesToObstacles = kObstacleFrames;
+    plan_->framesToObstacles = plan_->timedDoors ? kDoorObstacleFrames : kObstacleFrames;
     plan_->framesToReplan = 0;
   }
   if (--plan_->framesToReplan <= 0) {
@@ -418,6 +515,15 @@ void PlayBot::Steer(BotResult& result) {
   result.routeFound = !plan_->route.empty();
   result.distanceLeft = glm::length(XZ(plan_->goal) - here);
 
+  // No way yet through a gate (a closed door, unbroken glass, a pin not pulled): wait for it.
+  if (plan_->route.empty() && plan_->gated) {
+    if (trace_ && session_.frames() % 30 == 0)
+      std::fprintf(stderr, "playbot trace: frame %lld leader (%.2f, %.2f) waits: no way to (%.2f, %.2f)\n",
+                   session_.frames(), here.x, here.y, plan_->goal.x, plan_->goal.z);
+    ReleasePointer();
+    plan_->watchSince = session_.simulatedSeconds();
+    return;
+  }
   glm::vec2 aim = plan_->route.empty() ? XZ(plan_->goal) : plan_->grid->LookAhead(plan_->route, here, kLookAhead);
   glm::vec2 dir = aim - here;
   if (glm::length(dir) < 1e-4f) dir = XZ(plan_->goal) - here;
@@ -465,6 +571,59 @@ void PlayBot::Steer(BotResult& result) {
   } else {
     session_.ui().PointerMove(finger);
   }
+}
+
+bool PlayBot::PullLatch(const glm::vec3& leader) {
+  Plan& p = *plan_;
+  // A tap over three frames: the steering finger lifted, down on the head, up in place.
+  if (p.tapStage == 1) {
+    session_.ui().PointerDown(p.tapAt);
+    p.tapStage = 2;
+    return true;
+  }
+  if (p.tapStage == 2) {
+    session_.ui().PointerUp(p.tapAt);
+    p.tapStage = 0;
+    p.framesToObstacles = std::min(p.framesToObstacles, 20);  // see the pin slid out
+    return true;
+  }
+  Gameplay* gp = LiveGameplay();
+  engine::Camera* cam = gp ? gp->Camera() : nullptr;
+  if (!cam) return false;
+  const double now = session_.simulatedSeconds();
+  const glm::ivec2 screen = session_.ui().input().screenSize();
+  ::Latch* best = nullptr;
+  glm::vec2 bestAt(0.0f);
+  float bestDistance = kLatchReach;
+  for (::Latch* l : session_.world().FindObjectsOfType<::Latch>()) {
+    engine::SphereCollider* head = l->head.get();
+    if (l->activated || l->visualBlocking || !head || !head->enabled() || !head->gameObject().activeInHierarchy()) continue;
+    const auto retry = std::find_if(p.latchRetry.begin(), p.latchRetry.end(), [l](const auto& e) { return e.first == l; });
+    if (retry != p.latchRetry.end() && retry->second > now) continue;
+    const glm::vec3 h = head->transform().position();
+    const float d = glm::length(XZ(h) - XZ(leader));
+    if (d > bestDistance) continue;
+    const glm::vec3 s = cam->WorldToScreenPoint(h);
+    if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x >= screen.x || s.y >= screen.y) continue;
+    if (engine::ui::EventSystem::IsPointerOverControl(session_.world(), glm::vec2(s.x, s.y))) continue;
+    best = l;
+    bestAt = glm::vec2(s.x, s.y);
+    bestDistance = d;
+  }
+  if (!best) return false;
+  const auto retry = std::find_if(p.latchRetry.begin(), p.latchRetry.end(), [best](const auto& e) { return e.first == best; });
+  if (retry != p.latchRetry.end()) {
+    retry->second = now + kLatchRetrySeconds;
+  } else {
+    p.latchRetry.emplace_back(best, now + kLatchRetrySeconds);
+  }
+  if (trace_)
+    std::fprintf(stderr, "playbot trace: frame %lld pulls latch '%s' at (%.0f, %.0f)\n", session_.frames(),
+                 best->gameObject().path().c_str(), bestAt.x, bestAt.y);
+  ReleasePointer();
+  p.tapAt = bestAt;
+  p.tapStage = 1;
+  return true;
 }
 
 BotResult PlayBot::PlayLevel(double maxSeconds) {

@@ -174,6 +174,23 @@ std::vector<Recipe> Recipes() {
   add("venom_shoot", [] { Buffer b; Noise(b, 0, 0.3, 0.4, 0.5, 92, 1.5); Tone(b, 0, 0.3, 900, 300, 0.3, "sine", 0.05); return b; });
   add("water_drop", [] { Buffer b; Tone(b, 0, 0.15, 800, 1800, 0.45); return b; });
   add("water_jump", [] { Buffer b; Noise(b, 0, 0.5, 0.6, 0.2, 93, 1.2); Tone(b, 0, 0.2, 600, 1400, 0.2); return b; });
+  // Level props: the mowing machine's engine (a seamless two-second loop) and the gas barrels.
+  add("mower", [] {
+    Buffer b(size_t(2.0 * kRate), 0.0);
+    Rng rng{121};
+    double lp = 0.0;
+    for (size_t i = 0; i < b.size(); ++i) {
+      const double t = double(i) / kRate;
+      // Whole cycles in 2 s at every frequency, so the loop has no seam.
+      const double thrum = std::sin(2 * kPi * 48.0 * t) * (0.6 + 0.4 * std::sin(2 * kPi * 12.0 * t));
+      const double whine = 0.25 * std::sin(2 * kPi * 240.0 * t) + 0.12 * std::sin(2 * kPi * 480.0 * t);
+      lp += 0.2 * (rng.Next() - lp);
+      b[i] = 0.45 * thrum + 0.2 * whine + 0.25 * lp;
+    }
+    return b;
+  });
+  add("thungxang01", [] { Buffer b; Noise(b, 0, 1.0, 0.9, 0.2, 122, 1.3); Tone(b, 0, 0.45, 110, 40, 0.7); Noise(b, 0.04, 0.5, 0.5, 0.85, 123, 3.0); return b; });
+  add("thungxang02", [] { Buffer b; Noise(b, 0, 0.9, 0.9, 0.25, 124, 1.5); Tone(b, 0, 0.4, 140, 45, 0.65); Tone(b, 0.05, 0.3, 900, 200, 0.15, "saw"); return b; });
   return r;
 }
 

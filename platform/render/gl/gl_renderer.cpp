@@ -779,7 +779,7 @@ struct GlRenderer::Impl {
           it.depth = d;
           it.material = m;
           it.shader = s;
-          it.block = mr->propertyBlock();
+          it.block = mr->propertyBlock(i);
           it.mesh = gm;
           it.first = sub.first;
           it.count = sub.second;

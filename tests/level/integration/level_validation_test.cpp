@@ -112,6 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"BoardingPointOffTheMesh", kBlue, "[40, 0, 0]", "not on the navigation mesh", "Check/OwnFinish"}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
+// A latch flattened across (local scale x 0) could never be touched: the check names it; one
+// scaled across normally passes.
+TEST_F(ContentCopy, ALatchScaledToNothingAcrossIsRejected) {
+  for (const char* scale : {"[0, 1, 1]", "[1.5, 1, 1]"}) {
+    std::string level = CheckLevel(kBlue, "[-2, 0, -3]");
+    const std::string latch = R"({"name": "Pin0", "template": "Props/Latch", "transform": {"position": [1, 0.3, 4], "scale": )" +
+                              std::string(scale) + "}},\n    ";
+    level.insert(level.find("{\"name\": \"Unit\""), latch);
+    Write("Levels/Check.json", level);
+    engine::ContentStatus status;
+    Tavik::ValidateLevel(Open(), "Levels/Check", status);
+    if (std::string(scale) != "[0, 1, 1]") {
+      EXPECT_TRUE(status.ok()) << status.Summary();
+      continue;
+    }
+    ASSERT_EQ(status.errors.size(), 1u) << status.Summary();
+    EXPECT_NE(status.errors.front().message.find("local scale x is 0"), std::string::npos) << status.errors.front().ToString();
+    EXPECT_EQ(status.errors.front().objectPath, "Check/Pin0");
+  }
+}
+
 TEST_F(ContentCopy, PackagedLevelsAndSquadGroupPass) {
   engine::Content& c = Open();
   engine::ContentStatus status;

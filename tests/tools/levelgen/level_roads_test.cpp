@@ -22,6 +22,11 @@
 #include "level/field/grass_field.h"
 #include "level/field/level.h"
 #include "level/field/ship.h"
+#include "level/props/door.h"
+#include "level/props/glass_wall.h"
+#include "level/props/latch.h"
+#include "level/props/vents.h"
+#include "platform/physics/collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -138,6 +143,31 @@ class LevelRoads : public ::testing::TestWithParam<std::string> {
     field->CleanUpWalkable();
   }
 
+  // Opens what play opens: every latch pulled out (its object moved back along its head's -right
+  // axis by its length), every timed door open, every glass wall broken.
+  void OpenGates() {
+    for (::Latch* latch : root->GetComponentsInChildren<::Latch>(true)) {
+      const glm::vec3 head = latch->head ? latch->head->transform().position() : latch->transform().position();
+      const glm::vec3 right = latch->head ? latch->head->transform().right() : latch->transform().right();
+      latch->transform().SetPosition(head - right * latch->distance());
+    }
+    for (::Door* door : root->GetComponentsInChildren<::Door>(true)) {
+      if (engine::GameObject* blocker = door->navObject.get()) blocker->SetActive(false);
+      if (door->wing && door->endWing) door->wing->transform().SetPosition(door->endWing->transform().position());
+    }
+    for (Tavik::GlassWallBase* wall : root->GetComponentsInChildren<Tavik::GlassWallBase>(true)) wall->Active();
+  }
+  // Where the units walk from: their places, or the far opening of the vents that carry them past
+  // a wall.
+  glm::vec3 WalkFrom(const Tavik::Baby& unit) const {
+    glm::vec3 from = unit.transform().position();
+    for (::Vents* vents : root->GetComponentsInChildren<::Vents>(true))
+      for (const engine::ObjectHandle& opening : {vents->pointA, vents->pointB})
+        if (engine::GameObject* o = opening.get(); o != nullptr && o->transform().position().z > from.z)
+          from = o->transform().position();
+    return from;
+  }
+
   bool OnMesh(const glm::vec3& p, float within) const {
     engine::NavMeshHit hit;
     return engine::NavSystem::Ensure(*world).SamplePosition(p, within, hit);
@@ -166,11 +196,12 @@ TEST_P(LevelRoads, EveryUnitReachesTheVehicleOnceMown) {
   const std::vector<Tavik::Baby*> units = level->BlueBabies();
   ASSERT_FALSE(units.empty());
   EXPECT_EQ(units.front()->gameObject().name(), "Baby0");  // the leader
+  OpenGates();
   ASSERT_NO_FATAL_FAILURE(MowEverything());
   const glm::vec3 inside = field->Ship()->PosInside();
   for (Tavik::Baby* unit : units) {
     engine::NavPath path;
-    ASSERT_TRUE(engine::NavSystem::Ensure(*world).CalculatePath(unit->transform().position(), inside,
+    ASSERT_TRUE(engine::NavSystem::Ensure(*world).CalculatePath(WalkFrom(*unit), inside,
                                                                 engine::kNavAllAreas, path));
     std::ostringstream corners;
     for (const glm::vec3& c : path.corners) corners << " (" << c.x << ", " << c.y << ", " << c.z << ")";

@@ -50,6 +50,14 @@ BAD_DESCRIPTIONS = [
     ("BridgeTurnedOverTheDitch", GOOD + "ditch 0 6 7 1.2\nbridge 0 6 2 2.4 10\n",
      "Level_007.txt:4: bridge over the ditch of line 3 must run along z and reach 0.5 past it on both sides"),
     ("NoteWithComma", GOOD + "note one, two\n", "Level_007.txt:3: note: commas and quotes are not allowed"),
+    ("LatchTooLong", GOOD + "latch 0 5 9\n", "Level_007.txt:3: latch length 9 is outside 1 .. 8"),
+    ("DoorTooManyNumbers", GOOD + "door 0 5 3 4\n", "Level_007.txt:3: door needs 2 to 3 numbers, got 4"),
+    ("MowerWithoutRoute", GOOD + "mower 0 5 switch 1 5\n", "Level_007.txt:3: mower needs a route"),
+    ("MowerUnknownOption", GOOD + "mower 0 5 fast route 0 8\n", "Level_007.txt:3: mower: unknown option 'fast'"),
+    ("MowerStandsStill", GOOD + "mower 0 5 route 0 5\n", "Level_007.txt:3: mower route does not leave its place"),
+    ("VentsTooClose", GOOD + "vents 0 5 0 6\n", "Level_007.txt:3: vents ends must be at least 1.5 apart"),
+    ("SpikesOneTime", GOOD + "spikes 0 5 2\n", "Level_007.txt:3: spikes needs both UP and DOWN, or neither"),
+    ("PropOffTheField", GOOD + "crate 5 5\n", "Level_007.txt:3: crate point (5, 5) is outside the field"),
 ]
 
 
@@ -89,6 +97,27 @@ class DescriptionErrors(unittest.TestCase):
             os.rename(os.path.join(src, "Level_003.txt"), os.path.join(src, "level3.txt"))
             with self.assertRaisesRegex(levelgen.DescriptionError, r"^level3\.txt: a level description is named"):
                 levelgen.read_descriptions(src)
+
+
+class BuiltProps(unittest.TestCase):
+    def test_props_are_template_instances_with_the_statements_values(self):
+        d = parse(GOOD + "latch -1.5 6 4.8\ndoor 0 11 2\nmower 2 8 switch 0.6 9 route 2 12\nvents 0 6 1 10\n")
+        kids = {c["name"]: c for c in levelgen.build_level(d)["root"]["children"]}
+        latch = kids["Latch0"]
+        self.assertEqual(latch["template"], "Props/Latch")
+        self.assertEqual(latch["transform"]["position"], [-1.5, 0.3, 6])  # the head, at the pin's height
+        self.assertEqual(latch["transform"]["rotation"], [0, 90, 0])      # the pin runs toward +x
+        self.assertEqual(latch["overrides"]["Pin"]["components"]["BoxCollider"]["size"][2], 4.8)
+        self.assertEqual(kids["Door0"]["components"]["Door"]["time_period"], 2)
+        mower = kids["Mower0"]
+        fields = mower["components"]["GrassMachine"]
+        self.assertEqual((fields["points"], fields["Type"], fields["usingTriger"]), ([[0, 0, 4]], "Once", True))
+        # The switch lies in the machine's frame, which faces its first route point (+z here): the
+        # world offset (-1.4, 1) stays (-1.4, 1).
+        sw = mower["overrides"]["Switch"]["transform"]["position"]
+        self.assertAlmostEqual(sw[0], -1.4, places=4)
+        self.assertAlmostEqual(sw[2], 1.0, places=4)
+        self.assertEqual(kids["Vents0"]["overrides"]["B"]["transform"]["position"], [1, 0, 4])
 
 
 class BuiltLevel(unittest.TestCase):
