@@ -72,6 +72,8 @@ navigation surface, so everything is in the field's world frame):
     the leader;
   - a start cut under the squad (so it stands on walkable ground at set-up), the finish trigger
     just past the grass and a walkable finish ground under the vehicle;
+  - a physics floor left out of the navigation build ("PropFloor") when the level has loose
+    props (gas barrels, crates, balls), so they and their pieces lie on the ground;
   - props: instances of their templates, changed only in name, place, turn and the values the
     statement gives (a latch's pin length, a door's period, a glass wall's width, a mower's route
     and switch, a vent's or teleport's second point, a spike trap's times);
@@ -129,6 +131,7 @@ PROP_TEMPLATES = {
     "crane": ("Props/Crane", "Crane", 2, 3),
     "mower": ("Props/GrassMachine", "Mower", 2, None),
 }
+LOOSE_PROPS = ("gasbomb", "crate", "ball")
 LATCH_HEAD_TO_PIN = 0.35   # the pin starts this far from the head (Props/Latch)
 LATCH_PIN_HEIGHT = 0.3
 GLASS_HEIGHT = 1.2
@@ -553,6 +556,13 @@ def build_level(desc):
                                     components=[{"type": "BoxCollider"}, {"type": "NavElement"}]
                                     + _box_visual(PAD_COLOR)))
 
+    # Loose bodies (barrels, crates, balls and the pieces they break into) need something to lie
+    # on: a floor under the whole field that the navigation build leaves out.
+    if any(p.kind in LOOSE_PROPS for p in desc.props):
+        floor_end = end + 4.0
+        children.append(_object("PropFloor", (0, -0.1, (GRASS_MIN_Z + floor_end) * 0.5),
+                                scale=(GRASS_HALF_WIDTH * 2 + 2, 0.2, floor_end - GRASS_MIN_Z),
+                                components=[{"type": "BoxCollider"}, {"type": "NavMeshModifier", "ignoreFromBuild": True}]))
     prop_counters = {}
     for p in desc.props:
         n = prop_counters.get(p.kind, 0)

@@ -36,6 +36,7 @@
 #include "level/field/nav_element.h"
 #include "level/field/ship.h"
 #include "level/props/door.h"
+#include "level/props/gas_bomb.h"
 #include "level/props/glass_wall.h"
 #include "level/props/grass_machine.h"
 #include "level/props/latch.h"
@@ -448,32 +449,43 @@ void PlayBot::Replan(const glm::vec2& from) {
   }
   if (plan_->route.empty()) plan_->route = plan_->grid->FindRoute(from, XZ(plan_->finish));
   if (plan_->route.empty()) {
+    // A latch's head stands by its pin and a wall, a vent opening in a mown ring: the bot heads
+    // for the nearest reachable place around it, the nearest such prop first.
     std::vector<glm::vec3> ways;
-    // A latch's head stands by its pin and a wall: the free place nearest to it will do.
-    auto freeNear = [&](const glm::vec3& p) {
-      const std::optional<glm::ivec2> cell = plan_->grid->NearestFree(XZ(p));
-      if (!cell) return p;
-      const glm::vec2 c = plan_->grid->CentreOf(cell->x, cell->y);
-      return glm::vec3(c.x, p.y, c.y);
-    };
     for (::Latch* l : session_.world().FindObjectsOfType<::Latch>())
-      if (!l->activated && l->head) ways.push_back(freeNear(l->head->transform().position()));
+      if (!l->activated && l->head) ways.push_back(l->head->transform().position());
     for (::Vents* v : session_.world().FindObjectsOfType<::Vents>())
       for (const engine::ObjectHandle& opening : {v->pointA, v->pointB})
-        if (engine::GameObject* o = opening.get()) ways.push_back(freeNear(o->transform().position()));
+        if (engine::GameObject* o = opening.get()) ways.push_back(o->transform().position());
     std::sort(ways.begin(), ways.end(), [&](const glm::vec3& a, const glm::vec3& b) {
       return glm::length(XZ(a) - from) < glm::length(XZ(b) - from);
     });
     for (const glm::vec3& w : ways) {
       if (glm::length(XZ(w) - from) < 0.3f) continue;  // standing on it already
-      plan_->route = plan_->grid->FindRoute(from, XZ(w));
-      if (!plan_->route.empty()) {
-        plan_->goal = w;
+      std::vector<glm::vec2> best;
+      glm::vec2 bestAt(0.0f);
+      for (float r : {0.0f, 0.6f, 1.0f, 1.5f}) {
+        for (int k = 0; k < (r > 0.0f ? 8 : 1); ++k) {
+          const float a = 6.2831853f * static_cast<float>(k) / 8.0f;
+          const glm::vec2 at = XZ(w) + r * glm::vec2(std::cos(a), std::sin(a));
+          int cx = 0, cz = 0;
+          if (!plan_->grid->CellOf(at, cx, cz) || plan_->grid->Blocked(cx, cz)) continue;
+          std::vector<glm::vec2> route = plan_->grid->FindRoute(from, at);
+          if (!route.empty() && (best.empty() || route.size() < best.size())) best = std::move(route), bestAt = at;
+        }
+        if (!best.empty()) break;
+      }
+      if (!best.empty()) {
+        plan_->route = std::move(best);
+        plan_->goal = glm::vec3(bestAt.x, w.y, bestAt.y);
         break;
       }
     }
   }
   plan_->planned = true;
+  if (trace_ && session_.frames() % 30 == 0)
+    std::fprintf(stderr, "playbot trace: frame %lld plan to (%.2f, %.2f): %zu points\n", session_.frames(),
+                 plan_->goal.x, plan_->goal.z, plan_->route.size());
   if (trace_ && first) {
     std::string legs;
     char buf[48];
@@ -517,9 +529,20 @@ void PlayBot::Steer(BotResult& result) {
 
   // No way yet through a gate (a closed door, unbroken glass, a pin not pulled): wait for it.
   if (plan_->route.empty() && plan_->gated) {
-    if (trace_ && session_.frames() % 30 == 0)
+    if (trace_ && session_.frames() % 30 == 0) {
       std::fprintf(stderr, "playbot trace: frame %lld leader (%.2f, %.2f) waits: no way to (%.2f, %.2f)\n",
                    session_.frames(), here.x, here.y, plan_->goal.x, plan_->goal.z);
+      for (::GrassMachine* m : session_.world().FindObjectsOfType<::GrassMachine>(true)) {
+        const glm::vec3 p = m->transform().position();
+        std::fprintf(stderr, "playbot trace:   mower '%s' at (%.2f, %.2f) %s\n", m->gameObject().name().c_str(), p.x, p.z,
+                     m->Actived() ? "running" : "idle");
+      }
+      for (::GasBomb* b : session_.world().FindObjectsOfType<::GasBomb>(true)) {
+        const glm::vec3 p = b->transform().position();
+        std::fprintf(stderr, "playbot trace:   gas bomb '%s' at (%.2f, %.2f, %.2f) %s\n", b->gameObject().name().c_str(), p.x,
+                     p.y, p.z, b->Exploded() ? "exploded" : "whole");
+      }
+    }
     ReleasePointer();
     plan_->watchSince = session_.simulatedSeconds();
     return;

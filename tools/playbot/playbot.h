@@ -31,11 +31,11 @@
 //      Props: proximity doors' wings are no obstacle (they open as the squad comes), spike traps
 //      are kept clear of, a timed door is a wall unless it stays open 1.3 s more (read every 6
 //      frames then). A mowing machine's switch not stepped on yet is walked to first; when the
-//      finish cannot be reached, the nearest latch or vent opening that can is; with no way at
-//      all on a level with gates (doors, glass walls, latches) the bot lets go and waits. A latch
-//      whose head is within 6 of the leader and on screen is pulled by a tap (the steering finger
-//      lifted for it; tried again 1 s later if it wobbled). While the vents carry the squad the
-//      bot lets go.
+//      finish cannot be reached, the nearest reachable place around the nearest latch head or
+//      vent opening is; with no way at all on a level with gates (doors, glass walls, latches)
+//      the bot lets go and waits. A latch whose head is within 6 of the leader and on screen is
+//      pulled by a tap (the steering finger lifted for it; tried again 1 s later if it
+//      wobbled). While the vents carry the squad the bot lets go.
 //   4. The attempt ends with the finish win (the level raised), a loss (the lose state), or the
 //      simulated time limit. A squad that makes no headway for a while is nudged sideways.
 // The run is deterministic: simulated time only, the world's seed, no threads of its own.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "level/effects/rotate.h"
+#include "level/props/gas_bomb.h"
 #include "level/props/grass_machine.h"
 #include "level/props/move_path.h"
 #include "level/props/teleport.h"
@@ -167,6 +168,24 @@ TEST_F(MowerWorld, TheSwitchFiresOnceStartingTheMachineAndTheWheelsTurnOnlyWhile
   Seconds(0.9);
   EXPECT_NEAR(std::remainder(lever->transform().localEulerAngles().z - leverRest.z, 360.0f), -60.0f, 0.5f);
   EXPECT_LT(glm::dot(rest, wheel->transform().localRotation()), 0.99f) << "the wheels turn";
+}
+
+TEST_F(MowerWorld, TheRunningMachineSetsOffAGasBarrelInItsWay) {
+  engine::GameObject* mower = Make("Props/GrassMachine", {2.0f, 0.0f, 8.5f});
+  auto* m = mower->GetComponent<::GrassMachine>();
+  m->points = {{0.0f, 0.0f, 4.9f}};
+  engine::GameObject* barrel = Make("Props/GasBomb", {1.9f, 0.0f, 13.55f});
+  engine::GameObject* ground = world->CreateObject("Ground", *scene);
+  ground->transform().SetPosition({0.0f, -0.1f, 10.0f});
+  ground->transform().SetLocalScale({10.0f, 0.2f, 30.0f});
+  ground->AddComponent<engine::BoxCollider>();
+  Frames(2);
+  m->Trigger();
+  ASSERT_TRUE(m->Actived());
+  auto* bomb = barrel->GetComponent<::GasBomb>();
+  for (int i = 0; i < 400 && !bomb->Exploded(); ++i) Frames(1);
+  EXPECT_TRUE(bomb->Exploded()) << "the machine stopped at z " << m->transform().position().z << ", the barrel at z "
+                                << barrel->transform().position().z;
 }
 
 // ---- Vents --------------------------------------------------------------------------------------
