@@ -15,6 +15,7 @@
 #include "level/field/level.h"
 #include "level/field/nav_element.h"
 #include "level/field/ship.h"
+#include "level/pickups/collect_coin_effect.h"
 #include "level/props/key.h"
 #include "platform/anim/animator.h"
 #include "platform/data/registry.h"
@@ -42,6 +43,7 @@ void RegisterLevelComponents(engine::Registry& r) {
   r.AddComponent<BusStar>("BusStar");
   r.AddComponent<CameraController>("CameraController");
   r.AddComponent<Key>("Key");
+  r.AddComponent<::CollectCoinEffect>("CollectCoinEffect");
   // The ground strip's collider (the physics components carry no content fields yet).
   if (r.FindComponent("BoxCollider") == nullptr) r.AddComponent<engine::BoxCollider>("BoxCollider");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Registers the level spine's component types with a content registry: Gameplay, GameplayScene,
 // TapToPlay, StarController, WinCollision, Level, Field, Ship, Finish, GroundTile,
-// GroundWalkableSizeController, GamePath, NavElement, BusStar, CameraController, Key.
+// GroundWalkableSizeController, GamePath, NavElement, BusStar, CameraController, Key,
+// CollectCoinEffect.
 namespace engine {
 class Registry;
 }

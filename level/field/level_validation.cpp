@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "enemies/guards/guard_validation.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/assets/level_list.h"
 #include "level/control/gameplay.h"
@@ -112,6 +113,9 @@ void ValidateLevel(engine::Content& content, const std::string& levelId, engine:
       ioStatus.Error(file, PathInLevel(latch->gameObject(), *made), "Latch",
                      "the latch's local scale x is 0: its head could never be touched");
   }
+
+  // Guards' sectors and routes, against the walkable ground of set-up.
+  ValidateEnemies(*made, world, file, ioStatus);
 
   const bool hasMesh = surface->navSurface() != nullptr && surface->navSurface()->TileCount() > 0;
   // The squad starts on the level-placed cut under it: the first blue unit must stand on the

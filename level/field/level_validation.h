@@ -19,6 +19,7 @@
 //     Ship's object path; when the built level has no navigation mesh at all before play (its
 //     walkable ground comes with the grass in play) this is a warning that nothing was checked;
 //   - a field set-up problem (missing finish template, strip, grass skin...) is reported too.
+//   - the enemies' vision sectors and guard routes (enemies/guards/guard_validation.h).
 // A missing "Gameplay" scene is one error and no level is built.
 // ValidateSquadGroup: the squad group template must hold at least one squad unit.
 // Both only add to `ioStatus`; nothing is thrown. They replace the process-wide singletons of

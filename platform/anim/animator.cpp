@@ -48,6 +48,10 @@ void Animator::OnAnimatorMessage(const std::string& method, const AnimationEvent
   SendMessage(gameObject(), method, arg);
 }
 
+void Animator::OnAnimatorStateMessage(const std::string& method, bool entered) {
+  SendMessage(gameObject(), method, MessageArg(entered));
+}
+
 void Animator::OnAnimatorWarning(const std::string& message) {
   Log::Warning("Animator on " + gameObject().path() + ": " + message);
 }

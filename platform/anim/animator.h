@@ -13,7 +13,8 @@
 // disabled animator, or one on an inactive object, does not advance (its state is kept).
 // Messages from the controller (animation events, the SendMessage state behaviour) go to the
 // object through engine::SendMessage: an event's argument is its string parameter when set, else
-// its int parameter when non-zero, else its float parameter when non-zero, else none. Unknown
+// its int parameter when non-zero, else its float parameter when non-zero, else none; a state
+// behaviour's enter / exit notice (OnAnimatorStateMessage) carries true on enter, false on exit. Unknown
 // parameter names log a warning.
 // Pose: each advance writes the blended procedural pose of the playing clips (AnimatorPose) on top
 // of the pose target's local position / rotation / scale as they were when it was set.
@@ -61,6 +62,7 @@ class Animator : public Component, public AnimatorHost {
   AnimatorStateMachine& machine() { return machine_; }
 
   void OnAnimatorMessage(const std::string& method, const AnimationEvent* event) override;
+  void OnAnimatorStateMessage(const std::string& method, bool entered) override;
   void OnAnimatorWarning(const std::string& message) override;
 
  protected:

@@ -62,11 +62,15 @@ AnimatorPose BlendPose(const AnimatorPose& a, const AnimatorPose& b, float t);
 class AnimatorStateMachine;
 
 // Receives what the machine hands to the outside: named messages (animation events, the SendMessage
-// behaviour) and warnings (unknown parameter names).
+// behaviour, state enter / exit notices of game behaviours) and warnings (unknown parameter names).
 class AnimatorHost {
  public:
   virtual ~AnimatorHost() = default;
   virtual void OnAnimatorMessage(const std::string& method, const AnimationEvent* event) = 0;
+  // A named message with one bool argument: a state behaviour telling the object that its state
+  // was entered (true) or left (false). The Animator sends it to its object (a missing receiver
+  // is not an error); the default ignores it.
+  virtual void OnAnimatorStateMessage(const std::string& method, bool entered) {}
   virtual void OnAnimatorWarning(const std::string& message) {}
 };
 

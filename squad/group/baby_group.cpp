@@ -178,7 +178,7 @@ void BabyGroup::StartGame() {
       if (Gameplay* g = Gameplay::Instance())
         if (Level* l = g->Level())
           for (RedMan* r : l->Redmans())
-            if (r) r->ChangeState(r->patrol ? RedMan::MState::Patrol : RedMan::MState::Idle);
+            if (r) r->InitActivity();
     if (SceneManager* sm = SceneManager::Instance()) sm->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
   };
   if (camera && field && field->IsBoss()) {

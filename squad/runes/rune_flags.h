@@ -16,6 +16,13 @@ struct InvisibleRune {
   static inline bool IsActive = false;
 };
 
+// The kind of the last freeze: guards show the matching frozen look (a snow crust or an
+// electric shock). Only chooses a look, so a new level keeps it.
+struct FreezeRune {
+  enum class FreezeType : std::int32_t { Snow = 0, Electric = 1 };
+  static inline FreezeType CurrentType = FreezeType::Snow;
+};
+
 struct SpeedupRune {
   enum class SpeedUpType : std::int32_t { Shoes = 0, Skiing = 1, None = 2 };
   static inline SpeedUpType Type = SpeedUpType::None;
@@ -26,7 +33,7 @@ struct SpeedupRune {
   }
 };
 
-// Clears the three run-wide flags (a new level or attempt).
+// Clears the three run-wide flags (a new level or attempt); the freeze type stays.
 inline void ClearRuneFlags() {
   GiantRune::IsActive = false;
   InvisibleRune::IsActive = false;

@@ -35,6 +35,16 @@ vertical axis.
                                  ditch must run along z and reach 0.5 past it on both sides,
                                  and leaves a gap in its banks (2 wide lets a squad cross)
     pad    X Z W L               a walkable paved pad (a navigation element), grass cleared
+    guard  X Z FACING [OPTIONS]  a red man (melee guard) at (X, Z) facing FACING degrees (0: toward
+                                 the finish, 180: toward the squad's start)
+    gunman X Z FACING [OPTIONS]  a gunman (shoots at any unit it sees), the same options
+      options: stay (stands and sweeps instead of patrolling), left (the sweep turns left first),
+               hat (wears a hat: survives one hit), card (carries a door card), bonus (red men
+               only: a bonus-level guard that never attacks), sight R A (the sector's reach and
+               opening in degrees), route X Z [X Z ...] (the patrol points after its own place,
+               walked in a loop), alarm X Z [X Z ...] (the alarm route; default: the patrol route)
+      A guard walks only on mown ground: the generator clears a circle of 1.2 round it and cuts a
+      lane 1 wide along its routes (back to its place). It may not stand within 3 of a squad unit.
 
   Props (instances of the templates under Props/, named Latch0, Door0, ...; angles as above):
     latch    X Z LENGTH [ANGLE]  a pull pin whose head stands at (X, Z); the pin runs LENGTH from
@@ -77,6 +87,9 @@ navigation surface, so everything is in the field's world frame):
   - props: instances of their templates, changed only in name, place, turn and the values the
     statement gives (a latch's pin length, a door's period, a glass wall's width, a mower's route
     and switch, a vent's or teleport's second point, a spike trap's times);
+  - each guard and gunman: an instance of "Enemies/RedMan" / "Enemies/GunRedMan" named Guard0,
+    Guard1, ... / Gunman0, ... (its place and facing, its options as field overrides, the routes as
+    offsets on its PatrolPath / QuickPath), with its clearing and route lanes cut;
   - walls and hedges: solid colliders on the "Block" layer whose navigation area is not
     walkable; ditches: a not-walkable navigation volume up to just under a deck, and low solid
     banks where no bridge crosses; bridges, pads and the finish ground: solid boxes marked as
@@ -110,6 +123,13 @@ NAV_NOT_WALKABLE = 1       # navigation area that removes the ground
 DEFAULT_GROUND = "#4FB043"
 GRASS_SKIN = "Grass/GrassSkin"
 UNIT_TEMPLATE = "Characters/Baby"  # a template id: content/Characters/Baby.json
+GUARD_TEMPLATES = {"guard": "Enemies/RedMan", "gunman": "Enemies/GunRedMan"}
+GUARD_COMPONENTS = {"guard": "RedMan", "gunman": "GunRedMan"}
+GUARD_NAMES = {"guard": "Guard", "gunman": "Gunman"}
+GUARD_CLEARING = 1.2       # radius of the cut round a guard
+GUARD_LANE = 1.0           # width of the cut along a guard's routes
+GUARD_SQUAD_GAP = 3.0      # no guard within this of a squad unit at the start
+GUARD_FLAGS = ("stay", "left", "hat", "card", "bonus")
 MAX_LENGTH = 12
 MAX_UNITS = 8
 
@@ -167,6 +187,7 @@ class LevelDesc:
         self.squad = []      # [(x, z)]
         self.items = []      # [(kind, line, values)]
         self.props = []      # [PropDesc]
+        self.guards = []     # [GuardDesc]
         self.lines = {}      # statement -> first line (for messages)
 
 
@@ -253,6 +274,60 @@ def _parse_prop(keyword, words, where, line):
     return p
 
 
+class GuardDesc:
+    def __init__(self, kind, line):
+        self.kind = kind        # "guard" or "gunman"
+        self.line = line
+        self.x = self.z = self.facing = 0.0
+        self.flags = set()
+        self.sight = None       # (radius, angle)
+        self.route = []         # [(x, z)] after its own place
+        self.alarm = []
+
+
+def _parse_guard(keyword, words, where, line):
+    """guard|gunman X Z FACING [stay] [left] [hat] [card] [bonus] [sight R A] [route X Z ...] [alarm X Z ...]"""
+    if len(words) < 3:
+        raise DescriptionError(f"{where}: {keyword} needs X Z FACING, got {len(words)} values")
+    g = GuardDesc(keyword, line)
+    g.x, g.z, g.facing = _numbers(words[:3], where, keyword)
+    i = 3
+    while i < len(words):
+        w = words[i]
+        if w in GUARD_FLAGS:
+            if w == "bonus" and keyword != "guard":
+                raise DescriptionError(f"{where}: {keyword}: only a guard can be a bonus guard")
+            g.flags.add(w)
+            i += 1
+        elif w == "sight":
+            vals = words[i + 1:i + 3]
+            if len(vals) != 2:
+                raise DescriptionError(f"{where}: {keyword}: sight needs a reach and an angle")
+            r, a = _numbers(vals, where, keyword)
+            if not (0.5 <= r <= 8.0) or not (5.0 <= a <= 180.0):
+                raise DescriptionError(f"{where}: {keyword}: sight {r:g} {a:g} is outside reach 0.5 .. 8, angle 5 .. 180")
+            g.sight = (r, a)
+            i += 3
+        elif w in ("route", "alarm"):
+            j = i + 1
+            while j < len(words) and words[j] not in GUARD_FLAGS + ("sight", "route", "alarm"):
+                j += 1
+            vals = _numbers(words[i + 1:j], where, keyword)
+            if not vals or len(vals) % 2:
+                raise DescriptionError(f"{where}: {keyword}: {w} needs x z pairs")
+            pts = [(vals[k], vals[k + 1]) for k in range(0, len(vals), 2)]
+            if w == "route":
+                g.route = pts
+            else:
+                g.alarm = pts
+            i = j
+        else:
+            raise DescriptionError(f"{where}: {keyword}: unknown option '{w}'")
+    if "stay" in g.flags and g.route:
+        raise DescriptionError(f"{where}: {keyword}: a guard that stays has no patrol route")
+    return g
+
+
 def _numbers(words, where, keyword):
     out = []
     for w in words:
@@ -315,6 +390,8 @@ def parse_description(text, path):
                 raise DescriptionError(f"{where}: squad has {len(desc.squad)} units, at most {MAX_UNITS}")
         elif keyword in PROP_TEMPLATES:
             desc.props.append(_parse_prop(keyword, words, where, number))
+        elif keyword in GUARD_TEMPLATES:
+            desc.guards.append(_parse_guard(keyword, words, where, number))
         elif keyword in SHAPES:
             lo, hi, pairs_after = SHAPES[keyword]
             values = _numbers(words, where, keyword)
@@ -386,6 +463,17 @@ def _check_geometry(desc):
                 raise DescriptionError(f"{where}: {p.kind} point ({x:g}, {z:g}) is outside the field")
         if p.kind in ("vents", "teleport") and math.hypot(p.values[2] - p.values[0], p.values[3] - p.values[1]) < 1.5:
             raise DescriptionError(f"{where}: {p.kind} ends must be at least 1.5 apart")
+    for g in desc.guards:
+        where = f"{base}:{g.line}"
+        for x, z in [(g.x, g.z)] + g.route + g.alarm:
+            if abs(x) > half - 0.3 or not GRASS_MIN_Z + 0.3 <= z <= end - 0.3:
+                raise DescriptionError(f"{where}: {g.kind} point ({x:g}, {z:g}) is off the grass")
+            for kind, line, v in desc.items:
+                if kind == "wall" and _in_box(x, z, v, margin=0.3):
+                    raise DescriptionError(f"{where}: {g.kind} point ({x:g}, {z:g}) is inside the wall of line {line}")
+        for ux, uz in desc.squad:
+            if math.hypot(ux - g.x, uz - g.z) < GUARD_SQUAD_GAP:
+                raise DescriptionError(f"{where}: {g.kind} stands within {GUARD_SQUAD_GAP:g} of the squad unit at ({ux:g}, {uz:g})")
     # A bridge over a ditch must cross it straight and whole, or the ditch stays closed under it.
     ditches = [(line, v) for kind, line, v in desc.items if kind == "ditch"]
     for kind, line, v in desc.items:
@@ -568,6 +656,11 @@ def build_level(desc):
         n = prop_counters.get(p.kind, 0)
         prop_counters[p.kind] = n + 1
         children.append(_prop(p, f"{PROP_TEMPLATES[p.kind][1]}{n}"))
+    guard_counters = {}
+    for g in desc.guards:
+        n = guard_counters.get(g.kind, 0)
+        guard_counters[g.kind] = n + 1
+        children.extend(_guard(g, f"{GUARD_NAMES[g.kind]}{n}"))
 
     if desc.scale < 1.0:
         inner = half
@@ -662,6 +755,52 @@ def _prop(p, name):
     if overrides:
         inst["overrides"] = overrides
     return inst
+
+
+def _cut_line(name, width, points):
+    marks = [_object(f"Mark{k}", position=(x, 0, z), scale=(width, 1, width), components=[{"type": "Carve"}])
+             for k, (x, z) in enumerate(points)]
+    return _object(name, position=(0, 0, 0), components=[{"type": "CarvePoly", "width": _r(width)}], children=marks)
+
+
+def _guard(g, name):
+    """A guard or gunman instance, its clearing and the lanes of its routes."""
+    fields = {}
+    if "stay" in g.flags:
+        fields["stayMan"] = True
+    if "left" in g.flags:
+        fields["startRotateLeft"] = True
+    if "hat" in g.flags:
+        fields["health"] = 2
+    if "bonus" in g.flags:
+        fields["bonusGuy"] = True
+    inst = {"name": name, "template": GUARD_TEMPLATES[g.kind],
+            "transform": {"position": _vec(g.x, 0, g.z)}}
+    if g.facing:
+        inst["transform"]["rotation"] = _vec(0, g.facing, 0)
+    if fields:
+        inst["components"] = {GUARD_COMPONENTS[g.kind]: fields}
+    overrides = {}
+    # Route points are offsets from the guard's place (its paths sit at its origin).
+    def offsets(points):
+        return [_vec(x - g.x, 0, z - g.z) for x, z in points]
+    if g.route:
+        overrides["PatrolPath"] = {"components": {"GamePath": {"editor_points": offsets(g.route)}}}
+    if g.alarm:
+        overrides["QuickPath"] = {"components": {"GamePath": {"editor_points": offsets(g.alarm)}}}
+    if g.sight:
+        overrides["View"] = {"components": {"ArcView": {"radius": _r(g.sight[0]), "angle": _r(g.sight[1])}}}
+    if "card" in g.flags:
+        overrides["Card"] = {"active": True}
+    if overrides:
+        inst["overrides"] = overrides
+    out = [_object(name + "Clearing", position=(g.x, 0, g.z), scale=(GUARD_CLEARING, 1, GUARD_CLEARING),
+                   components=[{"type": "CircleCarve"}])]
+    for label, route in (("Route", g.route), ("Alarm", g.alarm)):
+        if route:
+            out.append(_cut_line(name + label, GUARD_LANE, [(g.x, g.z)] + route + [(g.x, g.z)]))
+    out.append(inst)
+    return out
 
 
 def _ditch(name, v, bridges):

@@ -15,6 +15,8 @@
 
 #include "app/app.h"
 #include "app/process_state.h"
+#include "enemies/guards/guard_base.h"
+#include "enemies/vision/arc_view.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/assets/level_list.h"
 #include "framework/config/profile_hooks.h"
@@ -105,8 +107,57 @@ constexpr float kDoorOpenMargin = 1.3f;
 constexpr float kStuckDistance = 0.25f;
 constexpr double kStuckSeconds = 1.5;
 constexpr double kNudgeSeconds = 0.6;
+// Guards see only what they can walk to straight: the squad stays hidden while the grass it
+// mows keeps clear of a guard's mown ground (its clearing, its route lanes) and out of its sight
+// sector. Both are dear on the grid, so the route keeps away while a way around exists.
+constexpr float kGuardZoneReach = 2.1f;   // round the clearing (1.2): most of the squad's own swath
+constexpr float kGuardLaneReach = 1.7f;   // half a route lane (0.5) and the squad's swath
+constexpr float kGuardZoneCost = 30.0f;
+constexpr float kGuardSightCost = 30.0f;
+constexpr float kSightMargin = 0.5f;      // beyond the sector's reach
+constexpr float kSightAngleMargin = 12.0f;
 
 Gameplay* LiveGameplay() { return Gameplay::Instance(); }
+
+float DistanceToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float len2 = glm::dot(ab, ab);
+  const float t = len2 > 1e-8f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return glm::length(p - (a + ab * t));
+}
+
+// Raises the walking cost near every living guard: its mown ground and its sight sector.
+void AddGuardDanger(RouteGrid& grid, engine::World& world) {
+  for (GuardBase* g : world.FindObjectsOfType<GuardBase>()) {
+    if (g->GuardState() == GuardBase::GState::Dead || !g->gameObject().activeInHierarchy()) continue;
+    const glm::vec2 at = XZ(g->transform().position());
+    std::vector<std::pair<glm::vec2, glm::vec2>> lanes;
+    for (const std::vector<glm::vec3>* route : {&g->PatrolRoute(), &g->AlarmRoute()})
+      for (std::size_t i = 0; i + 1 < route->size(); ++i) {
+        lanes.emplace_back(XZ((*route)[i]), XZ((*route)[i + 1]));
+        if (i + 2 == route->size()) lanes.emplace_back(XZ((*route)[i + 1]), XZ(route->front()));
+      }
+    const ArcView* view = g->arcView.get();
+    const bool looking = view != nullptr && view->gameObject().activeInHierarchy();
+    const glm::vec3 f = g->transform().forward();
+    const float yaw = std::atan2(f.x, f.z);
+    for (int z = 0; z < grid.height(); ++z)
+      for (int x = 0; x < grid.width(); ++x) {
+        if (grid.Blocked(x, z)) continue;
+        const glm::vec2 c = grid.CentreOf(x, z);
+        float extra = 0.0f;
+        bool mown = glm::length(c - at) < kGuardZoneReach;
+        for (const auto& [a, b] : lanes) mown = mown || DistanceToSegment(c, a, b) < kGuardLaneReach;
+        if (mown) extra += kGuardZoneCost;
+        if (looking && glm::length(c - at) < view->Radius() + kSightMargin) {
+          const glm::vec2 d = c - at;
+          const float off = std::abs(std::remainder(std::atan2(d.x, d.y) - yaw, 2.0f * static_cast<float>(M_PI)));
+          if (glm::degrees(off) < view->Angle() * 0.5f + kSightAngleMargin) extra += kGuardSightCost;
+        }
+        if (extra > 0.0f) grid.SetCost(x, z, grid.Cost(x, z) + extra);
+      }
+  }
+}
 
 bool InState(Gameplay* gp, GameState& (Gameplay::*state)()) {
   return gp && gp->StateManager().CurrentState() == &(gp->*state)();
@@ -255,7 +306,8 @@ double GameSession::simulatedSeconds() const { return world_ ? world_->time().re
 // ---- PlayBot -----------------------------------------------------------------------------------
 
 struct PlayBot::Plan {
-  std::unique_ptr<RouteGrid> grid;
+  std::unique_ptr<RouteGrid> grid;  // the level's ground and obstacles
+  std::unique_ptr<RouteGrid> live;  // the same with the guards' danger of the last plan
   std::vector<glm::vec2> route;
   glm::vec3 goal{0.0f};
   bool hasGoal = false;
@@ -374,6 +426,8 @@ void PlayBot::BuildGrid() {
     // Proximity doors open as the squad comes: their wings are no wall.
     if (c->gameObject().GetComponentInParent<::AutoDoor2>() || c->gameObject().GetComponentInParent<::InteractOpenClose>())
       continue;
+    // Guards walk about: their danger is planned afresh each time (AddGuardDanger).
+    if (c->gameObject().GetComponentInParent<GuardBase>(true)) continue;
     // Decks, pads and the finish ground are walkable ground of their own.
     if (c->gameObject().GetComponent<NavElement>()) continue;
     const engine::Bounds b = c->bounds();
@@ -432,6 +486,8 @@ void PlayBot::Replan(const glm::vec2& from) {
     return;
   }
   const bool first = !plan_->planned;
+  plan_->live = std::make_unique<RouteGrid>(*plan_->grid);
+  AddGuardDanger(*plan_->live, session_.world());
   // The finish, unless a prop on the way comes first: a mowing machine's switch not stepped on
   // yet; else, when the finish cannot be reached, the nearest latch to pull or vent opening to
   // walk into that can.
@@ -441,13 +497,13 @@ void PlayBot::Replan(const glm::vec2& from) {
     if (!sw->trigged) waypoints.push_back(sw->transform().position());
   plan_->route.clear();
   for (const glm::vec3& w : waypoints) {
-    plan_->route = plan_->grid->FindRoute(from, XZ(w));
+    plan_->route = plan_->live->FindRoute(from, XZ(w));
     if (!plan_->route.empty()) {
       plan_->goal = w;
       break;
     }
   }
-  if (plan_->route.empty()) plan_->route = plan_->grid->FindRoute(from, XZ(plan_->finish));
+  if (plan_->route.empty()) plan_->route = plan_->live->FindRoute(from, XZ(plan_->finish));
   if (plan_->route.empty()) {
     // A latch's head stands by its pin and a wall, a vent opening in a mown ring: the bot heads
     // for the nearest reachable place around it, the nearest such prop first.
@@ -469,8 +525,8 @@ void PlayBot::Replan(const glm::vec2& from) {
           const float a = 6.2831853f * static_cast<float>(k) / 8.0f;
           const glm::vec2 at = XZ(w) + r * glm::vec2(std::cos(a), std::sin(a));
           int cx = 0, cz = 0;
-          if (!plan_->grid->CellOf(at, cx, cz) || plan_->grid->Blocked(cx, cz)) continue;
-          std::vector<glm::vec2> route = plan_->grid->FindRoute(from, at);
+          if (!plan_->live->CellOf(at, cx, cz) || plan_->live->Blocked(cx, cz)) continue;
+          std::vector<glm::vec2> route = plan_->live->FindRoute(from, at);
           if (!route.empty() && (best.empty() || route.size() < best.size())) best = std::move(route), bestAt = at;
         }
         if (!best.empty()) break;
@@ -547,7 +603,8 @@ void PlayBot::Steer(BotResult& result) {
     plan_->watchSince = session_.simulatedSeconds();
     return;
   }
-  glm::vec2 aim = plan_->route.empty() ? XZ(plan_->goal) : plan_->grid->LookAhead(plan_->route, here, kLookAhead);
+  const RouteGrid& walk = plan_->live ? *plan_->live : *plan_->grid;
+  glm::vec2 aim = plan_->route.empty() ? XZ(plan_->goal) : walk.LookAhead(plan_->route, here, kLookAhead);
   glm::vec2 dir = aim - here;
   if (glm::length(dir) < 1e-4f) dir = XZ(plan_->goal) - here;
   if (glm::length(dir) < 1e-4f) dir = glm::vec2(0.0f, 1.0f);

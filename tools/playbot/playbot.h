@@ -36,6 +36,9 @@
 //      the bot lets go and waits. A latch whose head is within 6 of the leader and on screen is
 //      pulled by a tap (the steering finger lifted for it; tried again 1 s later if it
 //      wobbled). While the vents carry the squad the bot lets go.
+//      Guards (red men and gunmen) make the ground dear round their mown clearings and route
+//      lanes and inside their sight sectors, as they stand at each plan: a guard sees only units
+//      it could walk to straight, so the squad stays hidden in the tall grass it keeps to.
 //   4. The attempt ends with the finish win (the level raised), a loss (the lose state), or the
 //      simulated time limit. A squad that makes no headway for a while is nudged sideways.
 // The run is deterministic: simulated time only, the world's seed, no threads of its own.

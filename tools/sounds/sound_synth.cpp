@@ -147,12 +147,15 @@ std::vector<Recipe> Recipes() {
   // One-shot effects.
   add("coin_collect", [] { Buffer b; Tone(b, 0, 0.08, Note(19), Note(19), 0.4, "square"); Tone(b, 0.07, 0.3, Note(24), Note(24), 0.4, "square"); return b; });
   add("confirm", [] { Buffer b; Tone(b, 0, 0.1, Note(7), Note(7), 0.4); Tone(b, 0.09, 0.18, Note(12), Note(12), 0.4); return b; });
+  add("bomb_land", [] { Buffer b; Tone(b, 0, 0.18, 160, 70, 0.6); Noise(b, 0, 0.15, 0.35, 0.3, 95, 2.0); return b; });
+  add("bullet_hit", [] { Buffer b; Noise(b, 0, 0.12, 0.5, 0.7, 96, 4.0); Tone(b, 0, 0.1, 700, 250, 0.25, "triangle"); return b; });
   add("card", [] { Buffer b; Noise(b, 0, 0.12, 0.5, 0.8, 81, 2.5); return b; });
   add("card use", [] { Buffer b; Noise(b, 0, 0.1, 0.4, 0.8, 82); Tone(b, 0.05, 0.3, Note(5), Note(17), 0.3, "triangle"); return b; });
   add("door open", [] { Buffer b; Tone(b, 0, 0.6, 70, 110, 0.5, "saw"); Noise(b, 0, 0.6, 0.2, 0.1, 83, 0.7); return b; });
   add("drone_active", [] { Buffer b; Tone(b, 0, 0.8, 300, 320, 0.3, "square", 0.05); Tone(b, 0, 0.8, 603, 640, 0.15, "sine", 0.05); return b; });
   add("equip", [] { Buffer b; Noise(b, 0, 0.08, 0.6, 0.9, 84, 3.0); Tone(b, 0.02, 0.15, 1200, 900, 0.25, "square"); return b; });
   add("frog", [] { Buffer b; Tone(b, 0, 0.15, 220, 140, 0.5, "square", 0.1); Tone(b, 0.18, 0.15, 240, 150, 0.5, "square", 0.1); return b; });
+  add("explode", [] { Buffer b; Noise(b, 0, 0.9, 0.9, 0.15, 97, 1.2); Tone(b, 0, 0.5, 120, 35, 0.7); Noise(b, 0.05, 0.6, 0.4, 0.6, 98, 2.5); return b; });
   add("fx05", [] { Buffer b; Tone(b, 0, 0.4, 400, 1600, 0.35, "triangle"); return b; });
   add("gift_finish", [] { Buffer b; const int n[] = {0, 4, 7, 12, 16}; for (int i = 0; i < 5; ++i) Tone(b, i * 0.09, 0.4, Note(n[i] + 3), Note(n[i] + 3), 0.3, "triangle"); return b; });
   add("gift_gain", [] { Buffer b; Tone(b, 0, 0.5, Note(10), Note(22), 0.35, "sine", 0.01); Noise(b, 0.1, 0.4, 0.15, 0.95, 85, 1.0); return b; });

@@ -162,9 +162,10 @@ TEST_F(FieldSetup, AGuardsDeathLeavesTheLivingListAndCountsOnTheHud) {
   ASSERT_EQ(level.LivingEnemies().size(), 2u);
   int heard = 0;
   engine::Subscription sub = Tavik::RedMan::OnDead.Subscribe([&](engine::Transform&) { ++heard; });
-  level.Redmans()[0]->Die();
-  level.GunRedmans()[0]->Die();
-  level.GunRedmans()[0]->Die();  // dead already
+  const Tavik::DamageInfo kill(Tavik::DamageType::Normal, {0, 0, 1}, 1);
+  level.Redmans()[0]->TakeDamage(kill);
+  level.GunRedmans()[0]->TakeDamage(kill);
+  level.GunRedmans()[0]->TakeDamage(kill);  // dead already
   EXPECT_EQ(heard, 2);
   EXPECT_EQ(level.Redmans()[0]->State(), Tavik::RedMan::MState::Dead);
   EXPECT_FALSE(level.Redmans()[0]->ChangeState(Tavik::RedMan::MState::Win));

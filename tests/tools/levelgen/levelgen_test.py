@@ -58,6 +58,17 @@ BAD_DESCRIPTIONS = [
     ("VentsTooClose", GOOD + "vents 0 5 0 6\n", "Level_007.txt:3: vents ends must be at least 1.5 apart"),
     ("SpikesOneTime", GOOD + "spikes 0 5 2\n", "Level_007.txt:3: spikes needs both UP and DOWN, or neither"),
     ("PropOffTheField", GOOD + "crate 5 5\n", "Level_007.txt:3: crate point (5, 5) is outside the field"),
+    ("GuardTooFew", GOOD + "guard 0 8\n", "Level_007.txt:3: guard needs X Z FACING, got 2 values"),
+    ("GuardUnknownOption", GOOD + "guard 0 8 180 sleepy\n", "Level_007.txt:3: guard: unknown option 'sleepy'"),
+    ("GuardRouteOdd", GOOD + "guard 0 8 0 route 1 8 2\n", "Level_007.txt:3: guard: route needs x z pairs"),
+    ("GuardStayWithRoute", GOOD + "guard 0 8 0 stay route 1 8\n",
+     "Level_007.txt:3: guard: a guard that stays has no patrol route"),
+    ("GunmanBonus", GOOD + "gunman 0 8 0 bonus\n", "Level_007.txt:3: gunman: only a guard can be a bonus guard"),
+    ("GuardSightTooFar", GOOD + "guard 0 8 0 sight 12 40\n",
+     "Level_007.txt:3: guard: sight 12 40 is outside reach 0.5 .. 8, angle 5 .. 180"),
+    ("GuardNearSquad", GOOD + "guard 1 2 0\n", "Level_007.txt:3: guard stands within 3 of the squad unit at (0, 0.8)"),
+    ("GuardRouteOffGrass", GOOD + "gunman 0 8 0 route 2.3 8\n", "Level_007.txt:3: gunman point (2.3, 8) is off the grass"),
+    ("GuardInWall", GOOD + "wall 0 8 1 1\nguard 0 8 0\n", "Level_007.txt:4: guard point (0, 8) is inside the wall of line 3"),
 ]
 
 
@@ -182,6 +193,40 @@ class BuiltLevel(unittest.TestCase):
         line = next(c for c in self.root["children"] if c["name"] == "Line0")
         self.assertEqual([m["transform"]["position"] for m in line["children"]], [[0, 0, 2], [1, 0, 4], [0, 0, 6]])
         self.assertEqual(line["components"], [{"type": "CarvePoly", "width": 0.8}])
+
+
+class Guards(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desc = parse(GOOD + "guard 1 8 200 stay left hat card sight 2.5 50\n"
+                         "gunman -1 12 90 route 1 12 1 14 alarm -1 14\n", "Level_005.txt")
+        cls.by_name = {c["name"]: c for c in levelgen.build_level(cls.desc)["root"]["children"]}
+
+    def test_guards_are_instances_with_their_options(self):
+        g = self.by_name["Guard0"]
+        self.assertEqual(g["template"], "Enemies/RedMan")
+        self.assertEqual(g["transform"], {"position": [1, 0, 8], "rotation": [0, 200, 0]})
+        self.assertEqual(g["components"], {"RedMan": {"stayMan": True, "startRotateLeft": True, "health": 2}})
+        self.assertEqual(g["overrides"]["View"], {"components": {"ArcView": {"radius": 2.5, "angle": 50}}})
+        self.assertEqual(g["overrides"]["Card"], {"active": True})
+        self.assertNotIn("PatrolPath", g["overrides"])
+        gun = self.by_name["Gunman0"]
+        self.assertEqual(gun["template"], "Enemies/GunRedMan")
+        self.assertNotIn("components", gun)
+        # Routes are offsets from the gunman's own place.
+        self.assertEqual(gun["overrides"]["PatrolPath"]["components"]["GamePath"]["editor_points"], [[2, 0, 0], [2, 0, 2]])
+        self.assertEqual(gun["overrides"]["QuickPath"]["components"]["GamePath"]["editor_points"], [[0, 0, 2]])
+
+    def test_guards_walk_on_their_own_cuts(self):
+        clearing = self.by_name["Guard0Clearing"]
+        self.assertEqual(clearing["components"], [{"type": "CircleCarve"}])
+        self.assertEqual(clearing["transform"]["position"], [1, 0, 8])
+        self.assertNotIn("Guard0Route", self.by_name, "a stay man has no lane")
+        lane = self.by_name["Gunman0Route"]
+        self.assertEqual([m["transform"]["position"] for m in lane["children"]],
+                         [[-1, 0, 12], [1, 0, 12], [1, 0, 14], [-1, 0, 12]], "the loop back to its place")
+        self.assertEqual(lane["components"], [{"type": "CarvePoly", "width": 1}])
+        self.assertIn("Gunman0Alarm", self.by_name)
 
 
 class Ditches(unittest.TestCase):
