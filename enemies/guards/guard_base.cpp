@@ -182,7 +182,8 @@ std::vector<glm::vec3> GuardBase::ReadRoute(const GamePath* path) const {
     if (nav.SamplePosition(p, kRouteSnap, hit))
       p = hit.position;
     else
-      engine::Log::Warning("Guard '" + gameObject().path() + "': a route point lies off the walkable ground");
+      engine::Log::Warning("Guard '" + gameObject().path() + "': the route point (" + std::to_string(p.x) + ", " +
+                           std::to_string(p.z) + ") lies off the walkable ground");
   }
   return route;
 }
