@@ -14,6 +14,7 @@
 #include "enemies/vision/state_behavior.h"
 #include "level/field/game_path.h"
 #include "platform/anim/animator.h"
+#include "platform/core/message.h"
 #include "platform/data/registry.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/rigidbody.h"
@@ -41,6 +42,11 @@ void RegisterEnemyComponents(engine::Registry& r) {
   r.AddComponent<CannonDamage>("CannonDamage");
   r.AddComponent<SlowBullet>("SlowBullet");
   r.AddComponent<::SlowArea>("SlowArea");
+  // What animation events and action lists may call by name.
+  engine::Methods::For<::AgentForward>("AgentForward").Add("UpdateRotate", &::AgentForward::UpdateRotate);
+  engine::Methods::For<RedMan>("RedMan").Add("SlowMoveSpeed", &RedMan::SlowMoveSpeed);
+  engine::Methods::For<GunRedMan>("GunRedMan").Add("SlowMoveSpeed", &GunRedMan::SlowMoveSpeed);
+  engine::Methods::For<::SetRedmanColor>("SetRedmanColor").Add("UpdateColor", &::SetRedmanColor::UpdateColor);
   r.AddComponent<Boss>("Boss");
   r.AddComponent<::Suicideman>("Suicideman");
   r.AddComponent<Cannon>("Cannon");

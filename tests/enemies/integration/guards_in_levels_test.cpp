@@ -29,9 +29,10 @@ namespace {
 using GState = Tavik::GuardBase::GState;
 
 constexpr glm::vec2 kStickAt{360.0f, 900.0f};
-constexpr glm::vec2 kStickUp{360.0f, 750.0f};
-constexpr glm::vec2 kStickUpLeft{250.0f, 840.0f};
-constexpr glm::vec2 kStickUpKeepLeft{340.0f, 700.0f};  // up, a touch left: along the left side
+// Finger points inside the joystick's ring (its radius is about 100 pixels).
+constexpr glm::vec2 kStickUp{360.0f, 808.0f};
+constexpr glm::vec2 kStickUpLeft{280.0f, 855.0f};
+constexpr glm::vec2 kStickUpKeepLeft{345.0f, 810.0f};  // up, a touch left: along the left side
 
 class GuardsInLevels : public RealGame {
  protected:
@@ -39,13 +40,7 @@ class GuardsInLevels : public RealGame {
     WriteList("Level,Note\n" + entry + ",\n");
     UseSurfaceErosion();
     Boot();
-    ASSERT_TRUE(StepUntil(
-        [] {
-          Tavik::BabyGroup* g = Tavik::BabyGroup::Instance();
-          return g != nullptr && g->Initialized() && g->LeaderBaby() != nullptr;
-        },
-        600))
-        << "the squad never stood ready";
+    ASSERT_TRUE(WaitForSquad()) << "the squad never stood ready";
     guard = nullptr;
     for (Tavik::RedMan* r : world->FindObjectsOfType<Tavik::RedMan>())
       if (r->gameObject().name() == "Guard0") guard = r;

@@ -39,13 +39,7 @@ class BootWiring : public RealGame {
   void BootIntoLevel() {
     WriteList("Level,Note\nTest/TestPlay,\n");
     Boot();
-    ASSERT_TRUE(StepUntil(
-        [] {
-          Tavik::BabyGroup* g = Tavik::BabyGroup::Instance();
-          return g != nullptr && g->Initialized() && g->LeaderBaby() != nullptr;
-        },
-        600))
-        << "the squad never stood ready";
+    ASSERT_TRUE(WaitForSquad()) << "the squad never stood ready";
   }
 };
 

@@ -42,13 +42,7 @@ class PlayLevel : public RealGame {
     WriteList("Level,Note\n" + entry + ",\n");
     UseSurfaceErosion();
     Boot();
-    ASSERT_TRUE(StepUntil(
-        [] {
-          Tavik::BabyGroup* g = Tavik::BabyGroup::Instance();
-          return g != nullptr && g->Initialized() && g->LeaderBaby() != nullptr;
-        },
-        600))
-        << "the squad never stood ready";
+    ASSERT_TRUE(WaitForSquad()) << "the squad never stood ready";
   }
   // A tap that starts the level, then the stick held up for `frames` frames.
   void TapAndHoldUp(int64_t frames) {

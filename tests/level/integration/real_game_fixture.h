@@ -111,6 +111,17 @@ class RealGame : public ::testing::Test {
     ASSERT_NE(world->LoadSceneAdditive("GameManager"), nullptr);
   }
 
+  // Steps until the squad stands ready (set up, with a leader: the home overlay is up); false
+  // when it does not within 600 frames.
+  bool WaitForSquad() {
+    return StepUntil(
+        [] {
+          Tavik::BabyGroup* g = Tavik::BabyGroup::Instance();
+          return g != nullptr && g->Initialized() && g->LeaderBaby() != nullptr;
+        },
+        600);
+  }
+
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world->Step();
   }
