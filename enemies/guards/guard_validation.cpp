@@ -31,6 +31,9 @@ void CheckRoute(const GuardBase& guard, const GamePath* path, const char* field,
     std::ostringstream msg;
     msg << "route point " << i << " (" << points[i].x << ", " << points[i].z << ") lies off the walkable ground of set-up"
         << " (farther than " << GuardBase::kRouteSnap << "): cut the grass along the route";
+    engine::NavMeshHit near;
+    if (nav.SamplePosition(points[i], 3.0f, near))
+      msg << "; the nearest walkable point is (" << near.position.x << ", " << near.position.z << ")";
     status.Error(file, PathIn(guard.gameObject(), levelRoot), field, msg.str());
   }
 }

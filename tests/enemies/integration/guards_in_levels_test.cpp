@@ -1,5 +1,5 @@
 // Guards in the real game, headless: a squad that walks up a mown lane into a red man's sight is
-// chased and struck; a squad that keeps to the tall grass inside the sector is not seen; a
+// chased and struck (when it does not fight back) or kills the guard (when it does); a squad that keeps to the tall grass inside the sector is not seen; a
 // guard's death runs the level's bookkeeping in order; the packaged templates and the level check.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,9 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "squad/combat/dead_body.h"
+#include "squad/group/baby_group.h"
+#include "squad/units/baby.h"
+#include "squad/units/baby_attack_collider.h"
 #include "tests/level/integration/real_game_fixture.h"
 
 namespace play_test {
@@ -66,11 +69,25 @@ TEST_F(GuardsInLevels, ASquadWalkingUpTheLaneIntoTheSectorIsChasedAndStruck) {
   EXPECT_EQ(guard->GuardState(), GState::Idle) << "a stay man sweeps at its post";
   TapAndHold(kStickUp, 600);
   ASSERT_TRUE(StepUntil([&] { return guard->GuardState() == GState::Chasing; }, 60 * 5)) << "the guard saw the squad";
+  // A squad that does not fight back: from here on its units pick no targets.
+  for (Tavik::Baby* b : Tavik::BabyGroup::Instance()->Babies())
+    if (Tavik::BabyAttackCollider* picker = b->AttackCollider()) picker->SetEnabled(false);
   EXPECT_TRUE(guard->arcView->gameObject().activeInHierarchy());
   ASSERT_TRUE(StepUntil([&] { return guard->GuardState() == GState::Attacking || guard->GuardState() == GState::Dead; }, 60 * 3));
   const bool struck = guard->GuardState() == GState::Attacking || guard->LastGuardFreezeState() == GState::Attacking;
   EXPECT_TRUE(struck) << "the guard struck within reach";
   ASSERT_TRUE(StepUntil([&] { return !dead.empty(); }, 60)) << "the strike landed on a unit";
+}
+
+TEST_F(GuardsInLevels, ASquadThatFightsBackKillsTheGuardItMeets) {
+  BootInto("Test/TestGuardLane");
+  Tavik::Gameplay* gp = Tavik::Gameplay::Instance();
+  ASSERT_NE(gp, nullptr);
+  TapAndHold(kStickUp, 600);
+  ASSERT_TRUE(StepUntil([&] { return guard->GuardState() == GState::Dead; }, 60 * 8)) << "the squad's units killed the guard";
+  EXPECT_EQ(gp->redmanKill, 1);
+  EXPECT_EQ(guard->DeadGo()->layer(), 23) << "its corpse lies on the corpse layer";
+  for (const engine::ObjectHandle& h : gp->Level()->LivingEnemies()) EXPECT_NE(h.get(), &guard->gameObject());
 }
 
 TEST_F(GuardsInLevels, ASquadKeepingToTheTallGrassInsideTheSectorIsNotSeen) {
