@@ -1,5 +1,7 @@
 #include "app/process_state.h"
 
+#include "enemies/guards/gun_red_man.h"
+#include "enemies/guards/red_man.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/config/profile_hooks.h"
 #include "framework/core/game_manager.h"
@@ -19,6 +21,7 @@
 #include "platform/sdk/sdk_runtime.h"
 #include "platform/sdk/sdk_settings.h"
 #include "platform/sdk/social_sdk.h"
+#include "squad/runes/rune_flags.h"
 
 namespace Tavik {
 
@@ -50,6 +53,10 @@ void ResetGameProcessState() {
   ::GrassMachine::GrassMachineCount = 0;
   ::Latch::OnLatchTriggered.Clear();
   PropServices::OnRebuildAsked.Clear();
+  RedMan::RedmanCount = 0;
+  GunRedMan::GunRedmanCount = 0;
+  RedMan::OnDead.Clear();
+  FreezeRune::CurrentType = FreezeRune::FreezeType::Snow;
 }
 
 }  // namespace Tavik
