@@ -1,7 +1,9 @@
 // The props' navigation rebuilds in the real game: a floor with a wall across it whose one gap a
 // prop holds. Before the prop opens there is no complete path through the gap; after its rebuild
 // there is (latch, card door, both glass walls) - and a timed door takes it away when it closes.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "level/control/gameplay.h"
 #include "level/field/field.h"
@@ -9,6 +11,8 @@
 #include "platform/render/camera.h"
 #include "squad/group/baby_group.h"
 #include "level/props/door.h"
+#include "level/props/grass_machine.h"
+#include "level/props/prop_services.h"
 #include "level/props/glass_wall.h"
 #include "level/props/latch.h"
 #include "platform/core/game_object.h"
@@ -190,6 +194,51 @@ INSTANTIATE_TEST_SUITE_P(
         GlassCase{"FramedGlassWall", R"({"name": "Group", "transform": {"position": [0, 0, 6]}, "children": [
           {"name": "Glass0", "template": "Props/GlassWall02", "transform": {"scale": [1.9, 1.2, 0.15]}}]})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A mowing machine driving over fresh grass cuts again only once it is more than 0.1 from its
+// last cut (so not every frame at a slow speed), and each cut that mowed asks a rebuild around
+// its strip; once its run is over it cuts nothing more.
+TEST_F(RealGame, TheMowingMachineCutsEachTimeItIsMoreThanATenthFromItsLastCut) {
+  Write("Levels/Test/TestMower.json", R"({"kind": "template", "root": {"name": "TestMower",
+  "components": [{"type": "Field", "length": 2, "grassSkin": "Grass/GrassSkin"}, {"type": "Level", "shipName": "Ship", "field": ""}],
+  "children": [
+    {"name": "StartCarve", "transform": {"position": [0, 0, 0.5], "scale": [2.4, 1, 2.4]}, "components": [{"type": "Carve"}]},
+    {"name": "Baby0", "template": "Characters/Baby", "transform": {"position": [0, 0, 0.5]}},
+    {"name": "Mower0", "template": "Props/GrassMachine", "transform": {"position": [1.2, 0, 2]},
+     "components": {"GrassMachine": {"usingTriger": false, "points": [[0, 0, 3]], "Velocity": 1.5}}}]}})");
+  WriteList("Level,Note\nTest/TestMower,\n");
+  std::vector<glm::vec2> centres;
+  std::vector<double> times;
+  engine::Subscription asked = Tavik::PropServices::OnRebuildAsked.Subscribe([&](const Tavik::PropRebuild& r) {
+    // The machine's strip: clearRadius 0.15 and clearWidth 0.8 give a half-side of 0.427.
+    if (!r.whole && std::abs((r.max.x - r.min.x) - 2.0f * std::sqrt(0.15f * 0.15f + 0.4f * 0.4f)) < 1e-3f) {
+      centres.push_back((r.min + r.max) * 0.5f);
+      times.push_back(world->time().timeAsDouble());
+    }
+  });
+  Boot();
+  ::GrassMachine* machine = nullptr;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        std::vector<::GrassMachine*> found = world->FindObjectsOfType<::GrassMachine>();
+        machine = found.empty() ? nullptr : found.front();
+        return machine != nullptr && machine->Actived();
+      },
+      600));
+  ASSERT_TRUE(StepUntil([&] { return !machine->Actived(); }, 600)) << "the run of 6 / 1.5 = 4 s never ended";
+  const std::size_t cuts = centres.size();
+  Steps(60);
+  EXPECT_EQ(centres.size(), cuts) << "an idle machine cuts nothing";
+  // 3 m at 1.25 cm a frame: a cut every 9 frames (8 frames make exactly 0.1, not more).
+  ASSERT_GE(cuts, 20u);
+  EXPECT_LE(cuts, 34u) << "it cut on almost every frame";
+  for (std::size_t i = 1; i < cuts; ++i) {
+    EXPECT_GT(glm::distance(centres[i], centres[i - 1]), 0.1f) << "cut " << i;
+    EXPECT_LT(glm::distance(centres[i], centres[i - 1]), 0.2f) << "cut " << i;
+  }
+  EXPECT_NEAR(centres.front().x, 1.2f, 0.05f);
+  EXPECT_GT(centres.back().y, centres.front().y + 2.5f) << "the strip lies ahead along the route";
+}
 
 }  // namespace
 }  // namespace play_test

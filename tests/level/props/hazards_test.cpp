@@ -164,14 +164,14 @@ TEST_F(GasBombWorld, TheBlastGrowsInPoint2SecondsThenHidesAndHurtsEnemiesOnly) {
   auto& unitBox = unit.object->AddComponent<engine::CapsuleCollider>();
   engine::GameObject* guard = world->CreateObject("Guard", *scene);
   guard->transform().SetPosition({1.0f, 0.0f, 4.0f});
-  guard->AddComponent<Tavik::RedMan>();
-  auto& target = guard->AddComponent<Target>();
+  auto& target = guard->AddComponent<Target>();  // first: the one the blast hurts
   target.health = 1;
+  guard->AddComponent<Tavik::RedMan>();
   auto& guardBox = guard->AddComponent<engine::BoxCollider>();
   engine::GameObject* tough = world->CreateObject("Tough", *scene);
-  tough->AddComponent<Tavik::RedMan>();
   auto& toughTarget = tough->AddComponent<Target>();
   toughTarget.health = 5;
+  tough->AddComponent<Tavik::RedMan>();
   auto& toughBox = tough->AddComponent<engine::BoxCollider>();
   Frames(1);
   engine::SendTriggerEnter(blast->gameObject(), unitBox);

@@ -12,6 +12,7 @@
 #include "level/props/teleport.h"
 #include "level/props/vents.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_mesh_modifier.h"
 #include "platform/physics/collider.h"
 #include "squad/group/baby_group.h"
 #include "squad/input/joystick.h"
@@ -292,7 +293,13 @@ TEST_F(VentsWorld, AnOpeningOpensWhileAStandingUnitIsNearIt) {
 // ---- Teleport pad -------------------------------------------------------------------------------
 
 TEST_F(PropWorld, TheTeleportPadMovesABlueUnitToItsExitButNotAWhiteOne) {
-  engine::GameObject* pad = Make("Props/Teleport", {0.0f, 0.0f, 3.0f});
+  engine::GameObject* pad = Make("Props/Teleport", {0.0f, 0.0f, 3.0f}, 30.0f);
+  // Its navigation link runs from the pad to the exit, set when the teleport was made.
+  auto* link = Find(pad, "Link")->GetComponent<engine::NavMeshLink>();
+  const auto* teleport = pad->GetComponent<::Teleport>();
+  EXPECT_NEAR(glm::distance(link->transform().TransformPoint(link->startPoint), teleport->StartPos()), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(link->transform().TransformPoint(link->endPoint), teleport->EndPos()), 0.0f, 1e-4f);
+  EXPECT_GT(glm::distance(teleport->StartPos(), teleport->EndPos()), 1.0f);
   Find(pad, "Out")->transform().SetPosition({1.0f, 0.0f, 9.0f});
   squad_test::Unit blue = squad_test::MakeUnit(*world, {0.0f, 0.0f, 3.0f});
   squad_test::Unit white = squad_test::MakeUnit(*world, {0.0f, 0.0f, 3.0f}, /*white*/ true);
