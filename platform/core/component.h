@@ -27,6 +27,12 @@
 // any loop is safe. Per-frame hooks are skipped for disabled components, inactive objects and
 // anything marked destroyed. Every hook runs behind the exception barrier.
 //
+// Per-frame cost: the world keeps one list per per-frame hook (fixed update, update, late update)
+// of the components that are enabled, active in the hierarchy and started, and whose class has
+// that hook, so a loop touches only what it calls. It learns that a class has no such hook when
+// the empty one below runs (once per component): an override may call its parent class's hook,
+// but never Component's own (Component::OnUpdate()), or the component leaves that loop.
+//
 // Created-call order: when several components become active together (one SetActive or one
 // Instantiate), OnCreate runs in hierarchy order (parents before children, siblings in order,
 // components in order of addition), stably re-ordered by the type's create order: declare
@@ -34,6 +40,7 @@
 // (picked up by AddComponent<T>) or override CreateOrder().
 //
 // The constructor of a derived class may already use gameObject() and transform().
+#include <cstdint>
 #include <string>
 
 #include "platform/core/handle.h"
@@ -93,9 +100,9 @@ protected:
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnFixedUpdate() {}
-  virtual void OnLateUpdate() {}
+  virtual void OnUpdate() { hooksAbsent_ |= kHasNoUpdate; }
+  virtual void OnFixedUpdate() { hooksAbsent_ |= kHasNoFixedUpdate; }
+  virtual void OnLateUpdate() { hooksAbsent_ |= kHasNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -119,8 +126,15 @@ private:
   friend struct detail::ComponentAccess;
   friend struct detail::Lifecycle;
 
+  // Bits of hooksAbsent_ and listed_, by the world's per-frame list (fixed update, update, late).
+  static constexpr std::uint8_t kHasNoFixedUpdate = 1, kHasNoUpdate = 2, kHasNoLateUpdate = 4;
+
   GameObject* gameObject_ = nullptr;
   HandleId handleId_;
+  std::uint64_t sequence_ = 0;   // creation sequence in the world: the order of the per-frame lists
+  int listIndex_[3] = {-1, -1, -1};  // place in each per-frame list (-1: not there, or just joining)
+  std::uint8_t hooksAbsent_ = 0; // per-frame hooks the class turned out not to have
+  std::uint8_t listed_ = 0;      // per-frame lists it is in or joining
   int createOrder_ = 0;
   int orderIndex_ = -1;        // position in the world's creation-order list
   bool enabled_ = true;

@@ -105,6 +105,7 @@ struct Lifecycle {
         c.startQueued_ = true;
         o.world_->startQueue_.push_back(MakeHandle(&c));
       }
+      Track(c);
       Call(c, "OnEnable", [&] { c.OnEnable(); });
     } else {
       Call(c, "OnDisable", [&] { c.OnDisable(); });
@@ -186,12 +187,93 @@ struct Lifecycle {
     --c.gameObject_->world_->liveComponents_;
   }
 
+  // --- Per-frame lists ---
+  // A component is in list h while it wants that hook's calls; it is put in (`joined`) when it
+  // starts or is enabled again, and taken out lazily: a loop drops what it finds not wanting
+  // them, and a released component leaves at once.
+
+  static constexpr int kHookCount = 3;
+  static constexpr std::uint8_t Bit(int h) { return static_cast<std::uint8_t>(1u << h); }
+
+  static bool Wants(const Component& c, int h) {
+    return c.enabledActive_ && c.started_ && !c.destroyPending_ && (c.hooksAbsent_ & Bit(h)) == 0;
+  }
+
+  static void Track(Component& c) {
+    if (!c.enabledActive_ || !c.started_ || c.destroyPending_) return;
+    World& w = *c.gameObject_->world_;
+    for (int h = 0; h < kHookCount; ++h) {
+      if ((c.listed_ & Bit(h)) != 0 || (c.hooksAbsent_ & Bit(h)) != 0) continue;
+      c.listed_ |= Bit(h);
+      w.dispatch_[static_cast<std::size_t>(h)].joined.push_back(&c);
+    }
+  }
+
+  static void Drop(World::DispatchList& list, std::size_t i, int h) {
+    Component& c = *list.items[i];
+    list.items[i] = nullptr;
+    list.holes = true;
+    c.listIndex_[h] = -1;
+    c.listed_ &= static_cast<std::uint8_t>(~Bit(h));
+  }
+
+  static void Unlist(World& w, Component& c) {
+    for (int h = 0; h < kHookCount && c.listed_ != 0; ++h) {
+      if ((c.listed_ & Bit(h)) == 0) continue;
+      World::DispatchList& list = w.dispatch_[static_cast<std::size_t>(h)];
+      if (c.listIndex_[h] >= 0) {
+        Drop(list, static_cast<std::size_t>(c.listIndex_[h]), h);
+      } else {
+        auto it = std::find(list.joined.begin(), list.joined.end(), &c);
+        if (it != list.joined.end()) list.joined.erase(it);
+        c.listed_ &= static_cast<std::uint8_t>(~Bit(h));
+      }
+    }
+  }
+
+  // Folds the joined components into the list in creation order and closes the holes.
+  static void Merge(World::DispatchList& list, int h) {
+    if (!list.holes && list.joined.empty()) return;
+    auto bySequence = [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; };
+    std::sort(list.joined.begin(), list.joined.end(), bySequence);
+    std::vector<Component*>& out = list.scratch;
+    out.clear();
+    out.reserve(list.items.size() + list.joined.size());
+    std::size_t a = 0, b = 0;
+    for (;;) {
+      while (a < list.items.size() && list.items[a] == nullptr) ++a;
+      Component* next = nullptr;
+      if (a < list.items.size() && (b == list.joined.size() || bySequence(list.items[a], list.joined[b])))
+        next = list.items[a++];
+      else if (b < list.joined.size())
+        next = list.joined[b++];
+      else
+        break;
+      next->listIndex_[h] = static_cast<int>(out.size());
+      out.push_back(next);
+    }
+    std::swap(list.items, out);
+    list.joined.clear();
+    list.holes = false;
+  }
+
   template <Hook H>
   static void Loop(World& w) {
-    const std::size_t n = w.order_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = w.order_[i];
-      if (c == nullptr || !c->enabledActive_ || !c->started_ || c->destroyPending_) continue;
+    constexpr int h = static_cast<int>(H);
+    World::DispatchList& list = w.dispatch_[static_cast<std::size_t>(h)];
+    Merge(list, h);
+    std::size_t i = 0;
+    while (i < list.items.size()) {
+      Component* c = list.items[i];
+      if (c == nullptr) {
+        ++i;
+        continue;
+      }
+      if (!Wants(*c, h)) {
+        Drop(list, i++, h);
+        continue;
+      }
+      const std::uint64_t at = c->sequence_;
       if constexpr (H == Hook::FixedUpdate) {
         Call(*c, "OnFixedUpdate", [c] { c->OnFixedUpdate(); });
       } else if constexpr (H == Hook::Update) {
@@ -199,12 +281,24 @@ struct Lifecycle {
       } else {
         Call(*c, "OnLateUpdate", [c] { c->OnLateUpdate(); });
       }
+      // `c` may be gone: a released component's slot reads nullptr.
+      if (list.items[i] == c && (c->hooksAbsent_ & Bit(h)) != 0) Drop(list, i, h);
+      ++i;
+      if (!list.joined.empty()) {
+        // Enabled during the call: those later in creation order run in this loop.
+        Merge(list, h);
+        i = static_cast<std::size_t>(
+            std::upper_bound(list.items.begin(), list.items.end(), at,
+                             [](std::uint64_t s, const Component* x) { return s < x->sequence_; }) -
+            list.items.begin());
+      }
     }
   }
 
   // --- Destruction ---
 
   static void ReleaseComponentSlot(World& w, Component& c) {
+    Unlist(w, c);
     if (c.orderIndex_ >= 0 && static_cast<std::size_t>(c.orderIndex_) < w.order_.size() &&
         w.order_[static_cast<std::size_t>(c.orderIndex_)] == &c) {
       w.order_[static_cast<std::size_t>(c.orderIndex_)] = nullptr;
@@ -598,6 +692,7 @@ World::~World() {
   }
   destroyObjects_.clear();
   destroyComponents_.clear();
+  for (DispatchList& list : dispatch_) list = {};
   objects_.clear();  // whatever kept re-creating itself goes without callbacks
   for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) it->reset();
   systems_.clear();
@@ -620,6 +715,7 @@ void World::AddSystemImpl(std::unique_ptr<WorldSystem> system) {
 void World::RunHooks(FramePhase phase) { hooks_->phases[static_cast<std::size_t>(phase)].Raise(); }
 
 void World::RegisterComponent(Component& c) {
+  c.sequence_ = nextSequence_++;
   c.orderIndex_ = static_cast<int>(order_.size());
   order_.push_back(&c);
   ++liveComponents_;
@@ -691,6 +787,7 @@ void World::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->enabledActive_) continue;
     c->started_ = true;
+    Lifecycle::Track(*c);
     Lifecycle::Call(*c, "OnStart", [c] { c->OnStart(); });
   }
   startBatch_.clear();

@@ -24,15 +24,20 @@
 //   7 systems OnAnimate, then OnLateUpdate of components
 //   8 systems OnApplyAsyncResults
 //   9 systems OnRender, EndOfFrame hooks, then deferred destroys (and timed destroys that are due)
-// Component loops visit the components that existed when the loop began, in creation order,
-// skipping disabled, inactive, destroyed and not-yet-started ones. The loops do not allocate in
-// steady state.
+// Component loops visit, in creation order, the components that are enabled, active, started
+// and not destroyed when their turn comes, and whose class has the hook (component.h): each loop
+// walks a list of its own, kept current as components are started, enabled, disabled, activated,
+// deactivated and destroyed, so it costs what it calls, not what the world holds. A component
+// enabled or activated during a loop runs in it when it comes later in creation order than the
+// one that enabled it (next frame otherwise); one created during a loop runs from the next frame.
+// The loops do not allocate in steady state.
 //
 // Building a tree so its created calls run together (content templates):
 //   world.Instantiate(&parent, "Enemy", true, [&](engine::GameObject& root) {
 //     root.AddComponent<Enemy>();              // nothing is called yet: the root is inactive
 //     auto* body = world.CreateObject("Body", &root); ...
 //   });                                        // OnCreate/OnEnable run here, parents first
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -210,6 +215,13 @@ private:
   friend void DestroyImmediate(Component*);
 
   struct HookTable;
+  // The components one per-frame hook is called on (see the note on top), in creation order.
+  struct DispatchList {
+    std::vector<Component*> items;   // by sequence; nullptr: left since the last merge
+    std::vector<Component*> joined;  // started or enabled since the last merge, any order
+    std::vector<Component*> scratch; // reused by the merge
+    bool holes = false;
+  };
   struct TimedDestroy {
     ObjectHandle object;
     double dueTime;
@@ -248,6 +260,8 @@ private:
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // ownership; index = objectIndex_
   std::vector<Component*> order_;                     // creation order (nullptr: released)
+  std::uint64_t nextSequence_ = 0;                    // of the next component
+  std::array<DispatchList, 3> dispatch_;              // fixed update, update, late update
   bool orderHasHoles_ = false;
   std::vector<ComponentHandle<Component>> startQueue_;
   std::vector<ComponentHandle<Component>> startBatch_;  // reused

@@ -1,6 +1,7 @@
 // Lifecycle order: created, enabled, started, per-frame, disabled, destroyed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "tests/platform/core/trace.h"
@@ -362,6 +363,138 @@ TEST_F(CoreLifecycle, WorldTeardownDisablesAndDestroysEverything) {
     w.Step();
   }
   EXPECT_EQ(local.Only(":OnD"), (Lines{"a:OnDisable", "b:OnDisable", "a:OnDestroy", "b:OnDestroy"}));
+}
+
+// --- Changes to what the per-frame loops call, made while a loop runs ---------------------------
+
+// Four objects O0..O3 with tracers o0..o3, all started; `before` runs before a frame, `during`
+// in o1's first OnUpdate of the next frame. That frame and the one after give the listed calls.
+struct LoopScene {
+  engine::World& world;
+  Trace& trace;
+  std::vector<engine::GameObject*> o;
+  std::vector<Tracer*> t;
+};
+struct LoopChange {
+  std::string name;
+  std::function<void(LoopScene&)> before;
+  std::function<void(LoopScene&)> during;
+  Lines updates;      // this frame
+  Lines lateUpdates;  // this frame
+  Lines nextUpdates;  // the frame after
+};
+void PrintTo(const LoopChange& c, std::ostream* os) { *os << c.name; }
+
+class CoreLoopChanges : public CoreLifecycle, public ::testing::WithParamInterface<LoopChange> {};
+
+TEST_P(CoreLoopChanges, FollowCreationOrderAndTheStateAtEachTurn) {
+  const LoopChange& c = GetParam();
+  LoopScene scene{world, trace, {}, {}};
+  for (int i = 0; i < 4; ++i) {
+    scene.o.push_back(world.CreateObject("O" + std::to_string(i)));
+    scene.t.push_back(&Add(*scene.o.back(), "o" + std::to_string(i)));
+  }
+  world.Step();
+  if (c.before) c.before(scene);
+  world.Step();  // the loops meet what `before` changed
+  bool done = false;
+  scene.t[1]->onUpdate = [&] {
+    if (!done && c.during) c.during(scene);
+    done = true;
+  };
+  trace.Clear();
+  world.Step();
+  EXPECT_EQ(trace.Only(":OnUpdate"), c.updates);
+  EXPECT_EQ(trace.Only(":OnLateUpdate"), c.lateUpdates);
+  trace.Clear();
+  world.Step();
+  EXPECT_EQ(trace.Only(":OnUpdate"), c.nextUpdates);
+}
+
+const Lines kAllUpdates{"o0:OnUpdate", "o1:OnUpdate", "o2:OnUpdate", "o3:OnUpdate"};
+const Lines kAllLate{"o0:OnLateUpdate", "o1:OnLateUpdate", "o2:OnLateUpdate", "o3:OnLateUpdate"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoreLoopChanges,
+    ::testing::Values(
+        LoopChange{"NothingChanges", {}, {}, kAllUpdates, kAllLate, kAllUpdates},
+        LoopChange{"ReEnabledAndReactivatedOnesKeepTheirPlaces",
+                   [](LoopScene& s) {
+                     s.t[0]->SetEnabled(false);
+                     s.o[1]->SetActive(false);
+                     s.world.Step();  // the loops drop them
+                     s.t[0]->SetEnabled(true);
+                     s.o[1]->SetActive(true);
+                   },
+                   {}, kAllUpdates, kAllLate, kAllUpdates},
+        LoopChange{"EnablingALaterOneRunsItInThisLoop", [](LoopScene& s) { s.t[3]->SetEnabled(false); },
+                   [](LoopScene& s) { s.t[3]->SetEnabled(true); }, kAllUpdates, kAllLate, kAllUpdates},
+        LoopChange{"EnablingAnEarlierOneRunsItFromTheNextLoop", [](LoopScene& s) { s.t[0]->SetEnabled(false); },
+                   [](LoopScene& s) { s.t[0]->SetEnabled(true); }, {"o1:OnUpdate", "o2:OnUpdate", "o3:OnUpdate"},
+                   kAllLate, kAllUpdates},
+        LoopChange{"ActivatingALaterObjectRunsItInThisLoop", [](LoopScene& s) { s.o[2]->SetActive(false); },
+                   [](LoopScene& s) { s.o[2]->SetActive(true); }, kAllUpdates, kAllLate, kAllUpdates},
+        LoopChange{"DisablingALaterOneSkipsIt", {}, [](LoopScene& s) { s.t[2]->SetEnabled(false); },
+                   {"o0:OnUpdate", "o1:OnUpdate", "o3:OnUpdate"},
+                   {"o0:OnLateUpdate", "o1:OnLateUpdate", "o3:OnLateUpdate"},
+                   {"o0:OnUpdate", "o1:OnUpdate", "o3:OnUpdate"}},
+        LoopChange{"DeactivatingAndReactivatingALaterObjectKeepsItsTurn", {},
+                   [](LoopScene& s) {
+                     s.o[3]->SetActive(false);
+                     s.o[3]->SetActive(true);
+                   },
+                   kAllUpdates, kAllLate, kAllUpdates},
+        LoopChange{"DisablingItselfAndReEnablingAnEarlierOne", {},
+                   [](LoopScene& s) {
+                     s.t[1]->SetEnabled(false);
+                     s.t[0]->SetEnabled(false);
+                     s.t[0]->SetEnabled(true);
+                   },
+                   kAllUpdates, {"o0:OnLateUpdate", "o2:OnLateUpdate", "o3:OnLateUpdate"},
+                   {"o0:OnUpdate", "o2:OnUpdate", "o3:OnUpdate"}},
+        LoopChange{"DestroyingALaterOneAtOnce", {}, [](LoopScene& s) { engine::DestroyImmediate(s.t[2]); },
+                   {"o0:OnUpdate", "o1:OnUpdate", "o3:OnUpdate"},
+                   {"o0:OnLateUpdate", "o1:OnLateUpdate", "o3:OnLateUpdate"},
+                   {"o0:OnUpdate", "o1:OnUpdate", "o3:OnUpdate"}},
+        LoopChange{"DestroyingAnEarlierObjectAtOnceAfterEnablingALaterOne", [](LoopScene& s) { s.t[3]->SetEnabled(false); },
+                   [](LoopScene& s) {
+                     s.t[3]->SetEnabled(true);
+                     engine::DestroyImmediate(s.o[0]);
+                   },
+                   kAllUpdates, {"o1:OnLateUpdate", "o2:OnLateUpdate", "o3:OnLateUpdate"},
+                   {"o1:OnUpdate", "o2:OnUpdate", "o3:OnUpdate"}},
+        LoopChange{"EnablingOneThatNeverStartedWaitsForItsStart",
+                   [](LoopScene& s) {
+                     s.t.push_back(&s.o[3]->AddComponent<Tracer>(s.trace, "n"));
+                     s.t.back()->SetEnabled(false);
+                   },
+                   [](LoopScene& s) { s.t[4]->SetEnabled(true); }, kAllUpdates, kAllLate,
+                   {"o0:OnUpdate", "o1:OnUpdate", "o2:OnUpdate", "o3:OnUpdate", "n:OnUpdate"}}),
+    [](const auto& info) { return info.param.name; });
+
+// A class gets the hooks its parent class has; one without a hook still gets the others.
+TEST_F(CoreLifecycle, LoopsCallInheritedHooksAndSkipOnlyTheMissingOnes) {
+  struct Counter : engine::Component {
+    int updates = 0;
+    void OnUpdate() override { ++updates; }
+  };
+  struct Inherits : Counter {};
+  struct LateOnly : engine::Component {
+    int lates = 0;
+    void OnLateUpdate() override { ++lates; }
+  };
+  auto* o = world.CreateObject("O");
+  auto& inherits = o->AddComponent<Inherits>();
+  auto& late = o->AddComponent<LateOnly>();
+  Add(*o, "t");
+  for (int i = 0; i < 3; ++i) world.Step();
+  late.SetEnabled(false);
+  late.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(inherits.updates, 4);
+  EXPECT_EQ(late.lates, 4);
+  EXPECT_EQ(trace.Only("t:OnUpdate").size(), 4u);
+  EXPECT_EQ(trace.Only("t:OnLateUpdate").size(), 4u);
 }
 
 }  // namespace
