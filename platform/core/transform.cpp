@@ -128,8 +128,10 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // One pass over the subtree instead of two (the parent's pose does not depend on this one).
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  MarkMoved();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

@@ -142,7 +142,10 @@ void NavSystem::OnAnimate(float dt) {
     NavCrowd* c = a->isActiveAndEnabled() ? a->crowd() : nullptr;
     if (!c) continue;
     Transform& t = a->transform();
-    if (a->updatePosition) t.SetPosition(c->Position(a->id_));
+    // The turn first (it reads only the rotation), then one write of both: an agent's model is
+    // a tree of many transforms, and each write marks all of them moved.
+    bool turn = false;
+    glm::quat rotation;
     if (a->updateRotation && a->angularSpeed > 0.0f && dt > 0.0f) {
       const glm::vec3 v = c->Velocity(a->id_);
       if (v.x * v.x + v.z * v.z > 1e-4f) {
@@ -152,9 +155,13 @@ void NavSystem::OnAnimate(float dt) {
         float delta = std::remainder(wanted - current, 2.0f * float(M_PI));
         const float maxStep = glm::radians(a->angularSpeed) * dt;
         delta = std::clamp(delta, -maxStep, maxStep);
-        t.SetRotation(glm::angleAxis(current + delta, glm::vec3(0, 1, 0)));
+        rotation = glm::angleAxis(current + delta, glm::vec3(0, 1, 0));
+        turn = true;
       }
     }
+    if (a->updatePosition && turn) t.SetPositionAndRotation(c->Position(a->id_), rotation);
+    else if (a->updatePosition) t.SetPosition(c->Position(a->id_));
+    else if (turn) t.SetRotation(rotation);
     a->writtenPosition_ = t.position();
     a->writtenVersion_ = t.version();
   }

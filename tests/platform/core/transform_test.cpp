@@ -119,6 +119,29 @@ TEST(CoreTransform, CyclesAreRefused) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
 }
 
+// Under a moved, turned and scaled parent, setting both at once lands where the two writes land.
+TEST(CoreTransform, PositionAndRotationTogetherMatchTheTwoWrites) {
+  engine::World world;
+  auto* p = world.CreateObject("P");
+  p->transform().SetPosition({3, 1, -2});
+  p->transform().SetEulerAngles({10, 70, 5});
+  p->transform().SetLocalScale({2, 1, 0.5f});
+  auto* one = world.CreateObject("One", p);
+  auto* two = world.CreateObject("Two", p);
+  auto* child = world.CreateObject("Child", one);
+  child->transform().SetLocalPosition({0, 0, 1});
+  const glm::quat q = glm::angleAxis(0.7f, glm::normalize(glm::vec3(0.2f, 1, 0.1f)));
+  const auto version = child->transform().version();
+  one->transform().SetPositionAndRotation({5, 2, 4}, q);
+  two->transform().SetPosition({5, 2, 4});
+  two->transform().SetRotation(q);
+  ExpectVec(one->transform().position(), two->transform().position());
+  ExpectVec(one->transform().localPosition(), two->transform().localPosition());
+  ExpectVec(one->transform().forward(), two->transform().forward());
+  ExpectVec(one->transform().up(), two->transform().up());
+  EXPECT_NE(child->transform().version(), version) << "the subtree moved";
+}
+
 TEST(CoreTransform, VersionChangesWhenAnAncestorMoves) {
   engine::World world;
   auto* a = world.CreateObject("A");
