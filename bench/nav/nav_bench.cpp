@@ -86,7 +86,7 @@ void BM_GameplayTileBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayTileBuild)
     ->Args({50, 64, 0})->Args({50, 32, 0})->Args({50, 24, 0})->Args({50, 64, 1})->Args({50, 32, 1})
-    ->Args({100, 32, 0})->Args({100, 16, 0})
+    ->Args({100, 32, 0})->Args({100, 16, 0})->Args({80, 40, 0})->Args({67, 48, 0})
     ->Unit(benchmark::kMicrosecond);
 
 // Main thread: making the snapshot (copying ~630 sources) and submitting the request.

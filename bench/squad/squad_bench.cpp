@@ -123,7 +123,9 @@ struct Game {
     if (!scratch->ok()) return;
     root = scratch->root();
     Tavik::ResetGameProcessState();
-    fs::copy(GAME_CONTENT_DIR, root / "content", fs::copy_options::recursive);
+    // SQUAD_BENCH_CONTENT: another content folder (e.g. a copy with other navigation settings).
+    const char* from = std::getenv("SQUAD_BENCH_CONTENT");
+    fs::copy(from && *from ? fs::path(from) : fs::path(GAME_CONTENT_DIR), root / "content", fs::copy_options::recursive);
     const std::string level = MakeLevel(root / "content", units, length);
     if (level.empty()) return;
     std::ofstream(root / "content" / "Levels" / "Bench12.json", std::ios::binary) << level;
