@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "enemies/projectiles/boom.h"
 #include "framework/config/config.h"
 #include "level/props/gas_bomb.h"
 #include "level/props/prop_services.h"
@@ -14,7 +15,7 @@
 namespace {
 
 bool IsBomb(const engine::GameObject& o) {
-  return o.GetComponent<Tavik::DamageBoom>() != nullptr;
+  return o.GetComponent<Tavik::Boom>() != nullptr || o.GetComponent<Tavik::DamageBoom>() != nullptr;
 }
 
 }  // namespace

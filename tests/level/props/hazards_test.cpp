@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "enemies/guards/red_man.h"
+#include "enemies/projectiles/boom.h"
 #include "level/props/baby_kick.h"
 #include "level/props/crane.h"
 #include "level/props/gas_bomb.h"
@@ -230,7 +231,7 @@ struct ShatterCase {
   bool collision;  // a collision, else a trigger entry
   const char* tag;
   int kind;        // 0 nothing more, 1 a unit, 2 a blast timing, 3 a blast collider, 4 a fast body,
-                   // 5 a slow body
+                   // 5 a slow body, 6 an enemy bomb
   bool shatters;
 };
 
@@ -252,6 +253,7 @@ TEST_P(KickShatter, APropWithPiecesShattersOnTheContactsThatBreakIt) {
   } else {
     other = Thing(c.tag);
     if (c.kind == 2) other->AddComponent<Tavik::DamageBoom>();
+    if (c.kind == 6) other->AddComponent<Tavik::Boom>();
     if (c.kind == 3) other->AddComponent<::HitEnemyCollider>();
     if (c.kind == 4 || c.kind == 5) {
       auto& body = other->AddComponent<engine::Rigidbody>();
@@ -275,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShatterCase{"ForceBomb", true, "ForceBomb", 0, true},
                     ShatterCase{"BlastTimingBumps", true, "Untagged", 2, true},
                     ShatterCase{"PlainObjectBumps", true, "Untagged", 0, false},
+                    ShatterCase{"EnemyBombBumps", true, "Untagged", 6, true},
+                    ShatterCase{"EnemyBombThroughATrigger", false, "Untagged", 6, true},
                     ShatterCase{"BossBullet", false, "BossBullet", 0, true},
                     ShatterCase{"BlastCollider", false, "Untagged", 3, true},
                     ShatterCase{"FastBody", false, "Untagged", 4, true},
