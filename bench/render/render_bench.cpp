@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include <time.h>
+
 #include "app/app.h"
 #include "framework/core/singleton.h"
 #include "framework/screens/scene_base.h"
@@ -37,6 +39,19 @@
 #include "platform/ui/sprite.h"
 
 namespace {
+
+// CPU seconds of the whole process (every thread: the game's and llvmpipe's rasteriser threads)
+// and of the calling thread alone.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 void BM_DemoFrameOffscreen720x1280(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -72,8 +87,10 @@ BENCHMARK(BM_DemoFrameOffscreen720x1280)->Unit(benchmark::kMillisecond)->MinTime
 
 // The real game: boot through GameManager into level 1 (fresh data folder, fixed step, seed 1),
 // wait for the home overlay, start the level and swing the stick, so the squad runs and mows
-// (and stays in the level). Each iteration is one World::Step() (the whole frame including rendering) plus
-// glFinish(); the counters give the per-frame wall time's median and 99th percentile.
+// (and stays in the level). Each iteration is one World::Step() (the whole frame including rendering),
+// the window's buffer swap (as the game presents) and glFinish(); the counters give the per-frame
+// wall time's median and 99th percentile, the frames per second of the mean, and the CPU time per
+// frame of the whole process (rasteriser threads included) and of the game thread.
 void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::WindowOptions o;
@@ -100,7 +117,7 @@ void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
   Tavik::ResetSingletons();
   std::vector<double> ms;
   int draws = 0;
-  double triangles = 0;
+  double triangles = 0, cpuAll = 0, cpuGame = 0;
   {
     engine::Registry registry;
     Tavik::RegisterAllComponents(registry);
@@ -130,6 +147,7 @@ void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) world.Step();
     glFinish();
     int frame = 0;
+    const double cpu0 = ProcessCpuMs(), thread0 = ThreadCpuMs();
     for (auto _ : state) {
       // The stick swings left and right every 1.5 s, so the squad mows across the field and
       // stays on the gameplay screen for the whole measurement.
@@ -137,11 +155,19 @@ void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
         script.AtFrame(world.time().frameCount(), engine::InputEvent::Move({(frame / 90) % 2 ? 200.0f : 520.0f, 1000.0f}));
       const auto t0 = std::chrono::steady_clock::now();
       world.Step();
+      window->SwapBuffers();
       glFinish();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    cpuAll = (ProcessCpuMs() - cpu0) / double(std::max<size_t>(1, ms.size()));
+    cpuGame = (ThreadCpuMs() - thread0) / double(std::max<size_t>(1, ms.size()));
     draws = renderer->lastStats().drawCalls;
     triangles = double(renderer->lastStats().triangles);
+    // RENDER_BENCH_SCREENSHOT=file.png: one more frame, written as a picture (to compare builds).
+    if (const char* shot = std::getenv("RENDER_BENCH_SCREENSHOT"); shot && *shot) {
+      world.Step();
+      if (!renderer->CaptureScreenshot(shot)) state.SkipWithError("the screenshot was not written");
+    }
     if (!Tavik::Gameplay::Instance() || Tavik::Gameplay::Instance()->gameEnded)
       state.SkipWithError("the level ended during the measurement");
     world.SendApplicationQuit();
@@ -155,7 +181,12 @@ void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
   if (!ms.empty()) {
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    double sum = 0;
+    for (double v : ms) sum += v;
+    state.counters["fps"] = sum > 0 ? 1000.0 * double(ms.size()) / sum : 0.0;
   }
+  state.counters["cpu_all_ms"] = cpuAll;
+  state.counters["cpu_game_ms"] = cpuGame;
   state.counters["draws"] = draws;
   state.counters["triangles"] = triangles;
 }
