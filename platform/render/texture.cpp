@@ -43,7 +43,26 @@ const std::shared_ptr<Texture>& Texture::White() {
   return white;
 }
 
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, PixelMaker make) {
+  if (width <= 0 || height <= 0 || !make) return nullptr;
+  auto tex = std::make_shared<Texture>(1, 1, TextureFormat::RGBA32);
+  tex->width_ = width;
+  tex->height_ = height;
+  tex->pixels_.clear();
+  tex->maker_ = std::move(make);
+  return tex;
+}
+
+void Texture::MakeDeferredPixels() const {
+  PixelMaker make = std::move(maker_);
+  maker_ = nullptr;
+  pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+  make(pixels_);
+  pixels_.resize(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);  // whatever the maker did
+}
+
 uint32_t Texture::GetPixelRGBA(int x, int y) const {
+  MakePixels();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   const size_t i = (static_cast<size_t>(y) * width_ + x) * bytesPerPixel();
   if (format_ == TextureFormat::Alpha8) return 0xFFFFFF00u | pixels_[i];
@@ -51,6 +70,7 @@ uint32_t Texture::GetPixelRGBA(int x, int y) const {
 }
 
 void Texture::SetPixelRGBA(int x, int y, uint32_t rgba) {
+  MakePixels();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const size_t i = (static_cast<size_t>(y) * width_ + x) * bytesPerPixel();
   if (format_ == TextureFormat::Alpha8) {

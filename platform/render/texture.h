@@ -6,6 +6,11 @@
 //   auto atlas = std::make_shared<engine::Texture>(512, 512, engine::TextureFormat::Alpha8);
 //   atlas->pixels()[...] = 255; atlas->Apply();                  // edit, then Apply() to re-upload
 //   auto icon = engine::Texture::LoadPng("content/sprites/x.png", &error);  // nullptr + error
+//   auto lazy = engine::Texture::Deferred(w, h, [](std::vector<uint8_t>& rgba) { ... });
+//
+// A deferred texture knows its size at once and makes its pixels when they are first read
+// (pixels(), GetPixelRGBA, SetPixelRGBA, the GPU upload), on the thread that reads them: a
+// headless run that never draws it never pays for them.
 //
 // Pixel rows are stored TOP ROW FIRST (as image files are).
 // Two uv conventions meet here, each where it is natural:
@@ -15,6 +20,7 @@
 //     y down, matching pixel rows and screen space.
 // Alpha8 textures sample as white with the stored alpha (glyph atlases: tint by vertex colour).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +56,11 @@ class Texture : public TextureBase {
   static std::shared_ptr<Texture> LoadImage(const std::string& path, std::string* outError = nullptr);
   // A 1x1 opaque white texture shared by everyone (the default main texture).
   static const std::shared_ptr<Texture>& White();
+  // An RGBA texture whose pixels `make` fills (w*h*4 bytes, zeroed, top row first) on first read.
+  using PixelMaker = std::function<void(std::vector<uint8_t>& rgba)>;
+  static std::shared_ptr<Texture> Deferred(int width, int height, PixelMaker make);
+  // False while a deferred texture's pixels are still to be made.
+  bool pixelsMade() const { return !maker_; }
 
   int width() const override { return width_; }
   int height() const override { return height_; }
@@ -57,8 +68,14 @@ class Texture : public TextureBase {
   int bytesPerPixel() const { return format_ == TextureFormat::RGBA32 ? 4 : 1; }
 
   // Raw pixels, top row first. After writing, call Apply() so the GPU copy is refreshed.
-  std::vector<uint8_t>& pixels() { return pixels_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  std::vector<uint8_t>& pixels() {
+    MakePixels();
+    return pixels_;
+  }
+  const std::vector<uint8_t>& pixels() const {
+    MakePixels();
+    return pixels_;
+  }
   void Apply() { MarkChanged(); }
 
   // RGBA of pixel (x, y), y counted from the TOP row; out of range gives (0,0,0,0).
@@ -67,10 +84,16 @@ class Texture : public TextureBase {
   void SetPixelRGBA(int x, int y, uint32_t rgba);  // 0xRRGGBBAA; ignored out of range
 
  private:
+  void MakePixels() const {
+    if (maker_) MakeDeferredPixels();
+  }
+  void MakeDeferredPixels() const;
+
   int width_;
   int height_;
   TextureFormat format_;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable PixelMaker maker_;  // set until a deferred texture's pixels are made
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/ui/sprite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -203,7 +204,66 @@ FT_Library IconLibrary() {
   return lib;
 }
 
+// An icon parsed and turned into outlines at its pixel size, ready to paint.
+struct IconShape {
+  struct Layer {
+    std::string where;
+    glm::vec4 colour{0, 0, 0, 1};
+    bool evenOdd = false;
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> contours;
+  };
+  int width = 0, height = 0;
+  std::vector<Layer> layers;
+};
+
+std::atomic<long long> gIconsPainted{0};
+
+// Paints the layers in order, "source over", into w*h RGBA (top row first).
+void PaintIcon(IconShape& icon, std::vector<uint8_t>& out) {
+  ++gIconsPainted;
+  const int w = icon.width, h = icon.height;
+  std::vector<float> rgba(size_t(w) * size_t(h) * 4, 0.0f);
+  std::vector<unsigned char> mask(size_t(w) * size_t(h));
+  FT_Library lib = IconLibrary();
+  for (IconShape::Layer& layer : icon.layers) {
+    FT_Outline outline{};
+    outline.n_points = short(layer.points.size());
+    outline.n_contours = short(layer.contours.size());
+    outline.points = layer.points.data();
+    outline.tags = layer.tags.data();
+    outline.contours = layer.contours.data();
+    outline.flags = layer.evenOdd ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
+    std::fill(mask.begin(), mask.end(), 0);
+    FT_Bitmap bitmap{};
+    bitmap.rows = unsigned(h);
+    bitmap.width = unsigned(w);
+    bitmap.pitch = w;
+    bitmap.buffer = mask.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    if (!lib || FT_Outline_Get_Bitmap(lib, &outline, &bitmap) != 0) {
+      Log::Error(layer.where + ": cannot rasterise (the layer is left out)");
+      continue;
+    }
+    // FreeType's bitmap rows run top to bottom with y up in outline space: row 0 is the top.
+    for (size_t i = 0; i < mask.size(); ++i) {
+      const float a = layer.colour.a * float(mask[i]) / 255.0f;
+      if (a <= 0) continue;
+      float* d = &rgba[i * 4];
+      const float outA = a + d[3] * (1 - a);
+      for (int k = 0; k < 3; ++k) d[k] = outA > 0 ? (layer.colour[k] * a + d[k] * d[3] * (1 - a)) / outA : 0;
+      d[3] = outA;
+    }
+  }
+  out.resize(rgba.size());
+  for (size_t i = 0; i < rgba.size(); ++i) out[i] = uint8_t(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f));
+}
+
 }  // namespace
+
+long long IconsPainted() { return gIconsPainted.load(); }
 
 std::shared_ptr<Sprite> RasteriseIcon(const std::string& jsonText, int pixels, std::string* outError) {
   try {
@@ -220,18 +280,18 @@ std::shared_ptr<Sprite> RasteriseIcon(const std::string& jsonText, int pixels, s
     }
     if (!j.contains("layers") || !j["layers"].is_array()) throw IconError("icon: 'layers' must be an array");
     const float scale = float(pixels) / std::max(box.x, box.y);
-    const int w = std::max(1, int(std::lround(box.x * scale))), h = std::max(1, int(std::lround(box.y * scale)));
-    std::vector<float> rgba(size_t(w) * size_t(h) * 4, 0.0f);
-    std::vector<unsigned char> mask(size_t(w) * size_t(h));
-    FT_Library lib = IconLibrary();
-    if (!lib) throw IconError("icon: FreeType could not start");
+    auto icon = std::make_shared<IconShape>();
+    icon->width = std::max(1, int(std::lround(box.x * scale)));
+    icon->height = std::max(1, int(std::lround(box.y * scale)));
+    if (!IconLibrary()) throw IconError("icon: FreeType could not start");
     int index = 0;
     for (const auto& layer : j["layers"]) {
       const std::string where = "icon: layer " + std::to_string(index++);
       if (!layer.is_object()) throw IconError(where + ": must be an object");
-      glm::vec4 colour(0, 0, 0, 1);
+      IconShape::Layer out;
+      out.where = where;
       if (layer.contains("fill")) {
-        if (!layer["fill"].is_string() || !ParseColour(layer["fill"].get<std::string>(), colour))
+        if (!layer["fill"].is_string() || !ParseColour(layer["fill"].get<std::string>(), out.colour))
           throw IconError(where + ": 'fill' must be \"#rgb\", \"#rrggbb\" or \"#rrggbbaa\"");
       }
       OutlineBuilder b(scale, box.y);
@@ -250,38 +310,16 @@ std::shared_ptr<Sprite> RasteriseIcon(const std::string& jsonText, int pixels, s
         throw IconError(where + ": " + e.what());
       }
       if (b.empty()) continue;
-      FT_Outline outline{};
-      outline.n_points = short(b.points_.size());
-      outline.n_contours = short(b.contours_.size());
-      outline.points = b.points_.data();
-      outline.tags = b.tags_.data();
-      outline.contours = b.contours_.data();
-      outline.flags = layer.value("evenOdd", false) ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
-      std::fill(mask.begin(), mask.end(), 0);
-      FT_Bitmap bitmap{};
-      bitmap.rows = unsigned(h);
-      bitmap.width = unsigned(w);
-      bitmap.pitch = w;
-      bitmap.buffer = mask.data();
-      bitmap.num_grays = 256;
-      bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-      if (FT_Outline_Get_Bitmap(lib, &outline, &bitmap) != 0) throw IconError(where + ": cannot rasterise");
-      // FreeType's bitmap rows run top to bottom with y up in outline space: row 0 is the top.
-      for (size_t i = 0; i < mask.size(); ++i) {
-        const float a = colour.a * float(mask[i]) / 255.0f;
-        if (a <= 0) continue;
-        float* d = &rgba[i * 4];
-        const float outA = a + d[3] * (1 - a);
-        for (int k = 0; k < 3; ++k) d[k] = outA > 0 ? (colour[k] * a + d[k] * d[3] * (1 - a)) / outA : 0;
-        d[3] = outA;
-      }
+      out.evenOdd = layer.value("evenOdd", false);
+      out.points = std::move(b.points_);
+      out.tags = std::move(b.tags_);
+      out.contours = std::move(b.contours_);
+      icon->layers.push_back(std::move(out));
     }
-    std::vector<uint8_t> bytes(rgba.size());
-    for (size_t i = 0; i < rgba.size(); ++i) bytes[i] = uint8_t(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f));
     auto sprite = std::make_shared<Sprite>();
-    sprite->texture = Texture::FromPixels(w, h, bytes.data());
-    if (!sprite->texture) throw IconError("icon: cannot make the texture");
-    sprite->rect = Rect(0, 0, float(w), float(h));
+    // The pixels are painted when first read (drawn, or looked at): never in a headless run.
+    sprite->texture = Texture::Deferred(icon->width, icon->height, [icon](std::vector<uint8_t>& rgba) { PaintIcon(*icon, rgba); });
+    sprite->rect = Rect(0, 0, float(icon->width), float(icon->height));
     if (j.contains("border") && j["border"].is_array() && j["border"].size() == 4) {
       for (int k = 0; k < 4; ++k)
         sprite->border[k] = j["border"][size_t(k)].is_number() ? j["border"][size_t(k)].get<float>() * scale : 0;

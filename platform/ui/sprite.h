@@ -41,8 +41,13 @@ struct Sprite {
   glm::vec2 size() const { return {rect.width, rect.height}; }
 };
 
-// Rasterises an icon description at `pixels` x `pixels` (the longer side of the view box).
+// An icon description at `pixels` x `pixels` (the longer side of the view box). The description
+// is checked and turned into outlines at once (errors give nullptr); the pixels are painted when
+// first read (the GPU upload, Texture::pixels(), GetPixelRGBA), so a headless run that never
+// draws never paints. A layer FreeType cannot rasterise then is logged and left out.
 std::shared_ptr<Sprite> RasteriseIcon(const std::string& jsonText, int pixels, std::string* outError);
+// How many icons were painted so far in this process.
+long long IconsPainted();
 
 class SpriteLibrary {
  public:

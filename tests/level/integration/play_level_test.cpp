@@ -28,6 +28,7 @@
 #include "platform/core/game_object.h"
 #include "platform/nav/nav_agent.h"
 #include "real_game_fixture.h"
+#include "platform/ui/sprite.h"
 
 namespace play_test {
 namespace {
@@ -58,6 +59,7 @@ class PlayLevel : public RealGame {
 };
 
 TEST_F(PlayLevel, TheTestLevelIsWonFromTheFirstTapToTheRewardScreen) {
+  const long long iconsPainted = engine::ui::IconsPainted();
   BootInto("Test/TestPlay");
   Tavik::Gameplay* gp = Tavik::Gameplay::Instance();
   ASSERT_NE(gp, nullptr);
@@ -111,6 +113,7 @@ TEST_F(PlayLevel, TheTestLevelIsWonFromTheFirstTapToTheRewardScreen) {
   // One second to the loading screen, its fade, then the reward screen.
   ASSERT_TRUE(StepUntil([&] { return Reward(*world) != nullptr; }, 600)) << "the reward screen never opened";
   EXPECT_TRUE(StepUntil([] { return Tavik::Gameplay::Instance() == nullptr; }, 300)) << "the gameplay screen stayed";
+  EXPECT_EQ(engine::ui::IconsPainted(), iconsPainted) << "nothing draws a headless run: no icon is painted";
 }
 
 // A bonus level opens with the camera flying to the bonus group; the home overlay opens after

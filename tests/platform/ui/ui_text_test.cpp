@@ -115,11 +115,18 @@ TEST(VectorIconTest, RasterisesLayersWithColourAndCoverage) {
                             {"fill": "#0000ff80", "circle": [5, 5, 2]}]})", 20, &err);
   ASSERT_TRUE(s) << err;
   ASSERT_EQ(s->texture->width(), 20);
+  // The size is known at once; the pixels are painted on the first read, once.
+  const long long painted = IconsPainted();
+  EXPECT_FALSE(s->texture->pixelsMade());
   EXPECT_EQ(s->texture->GetPixelRGBA(2, 2), 0xFF0000FFu) << "the top half is red (y down in the view box)";
+  EXPECT_TRUE(s->texture->pixelsMade());
+  EXPECT_EQ(s->texture->pixels().size(), 20u * 20u * 4u);
+  EXPECT_EQ(IconsPainted(), painted + 1);
   EXPECT_EQ(s->texture->GetPixelRGBA(2, 18) & 0xFF, 0u) << "the bottom half is empty";
   uint32_t mid = s->texture->GetPixelRGBA(10, 12);  // inside the circle, below the red half
   EXPECT_GT(mid & 0x0000FF00u, 0u);
   EXPECT_NEAR(int(mid & 0xFF), 128, 3);
+  EXPECT_EQ(IconsPainted(), painted + 1);
 }
 
 struct BadIcon {
