@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/render_log.h"
 #include "platform/render/light.h"
@@ -13,20 +13,6 @@
 #include "platform/render/text_mesh.h"
 
 namespace engine {
-namespace {
-
-Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
-  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  for (int i = 0; i < 8; ++i) {
-    const glm::vec3 corner = local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-    const glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.0f));
-    lo = glm::min(lo, w);
-    hi = glm::max(hi, w);
-  }
-  return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
-}
-
-}  // namespace
 
 // --- Renderer -----------------------------------------------------------------------------
 

@@ -40,6 +40,9 @@ std::unordered_map<std::string, std::shared_ptr<Shader>>& Registry() {
     ShaderDesc grass = lit;
     grass.cull = CullMode::Off;
     grass.tag = "Grass";
+    // Wind sway moves a blade's tip at most _WindStrength x 1.5^2 sideways (0.27 at the default
+    // 0.12); the margin covers strengths up to 0.2.
+    grass.vertexDisplacement = 0.45f;
     ShaderDesc blit;
     blit.depthTest = false;
     blit.depthWrite = false;

@@ -16,7 +16,8 @@
 //   "VertexColor"  vertex colour x colour, unlit
 //   "Grass"        lit grass: uv2.x is a per-tuft noise value that drives wind sway and
 //                  colour variation between "_Color" and "_Color2"; reads "_WindStrength",
-//                  "_WindSpeed" and the global "_Time"
+//                  "_WindSpeed" and the global "_Time". Lit per vertex (both faces; a blade is
+//                  a few pixels wide), the main texture multiplies the lit colour per fragment
 //   "Sprite"       sprites: alpha blended, unlit, vertex colour
 //   "Particle"     particles: alpha blended, unlit, vertex colour, soft round default texture
 //   "Depth"        writes the view depth 0..1 into colour (replacement shader for shadow maps)
@@ -25,7 +26,7 @@
 // Game code may add its own: Shader::Register(name, desc) with GLSL sources (see ShaderDesc).
 //
 // Render queue: objects draw in queue order (opaque 2000 first, front to back; transparent 3000
-// last, back to front).
+// last, back to front); see platform/render/draw_list.h.
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -46,6 +47,9 @@ struct ShaderDesc {
   bool depthTest = true;
   CullMode cull = CullMode::Back;
   bool lit = false;
+  // How far (world units) the vertex program may move a vertex away from the mesh; culling
+  // widens the mesh's bounds by it (0: vertices stay where the mesh puts them).
+  float vertexDisplacement = 0.0f;
   std::string tag;             // "RenderType" tag used by replacement shaders
   // Custom GLSL 3.30 sources; empty: the backend's built-in program of the same name.
   // Custom programs get the same uniforms as the built-ins (see gl/shaders.h).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -14,6 +15,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_state.h"
 #include "platform/render/gl/shaders.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/light.h"
@@ -31,6 +35,9 @@ namespace engine {
 namespace {
 
 enum Attrib { kPos = 0, kNormal = 1, kUv = 2, kUv2 = 3, kColor = 4, kAttribCount = 5 };
+
+// What an absent vertex stream reads (normal up, uv 0, colour white).
+const glm::vec4 kAttribDefaults[kAttribCount] = {{0, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {1, 1, 1, 1}};
 
 struct DynVertex {
   glm::vec3 pos;
@@ -58,110 +65,66 @@ struct GlMesh {
   uint32_t version = 0;
   bool valid = false;
   bool has[kAttribCount] = {};
+  Bounds bounds;  // of the vertices, local space (whatever the mesh's own bounds say)
   std::vector<std::pair<uint32_t, uint32_t>> submeshes;  // first index, count
 };
 
-enum class UniformKind { Model, View, Proj, NormalMat, CameraPos, LightDir, LightColor, Ambient, Time, ScreenSize, Custom };
-
-struct UniformInfo {
-  std::string name;
-  GLenum type = 0;
-  GLint location = -1;
-  UniformKind kind = UniformKind::Custom;
-  float defaults[16] = {};
+// The values a program takes from one material (with a renderer's property block and a main
+// texture override) in one camera pass, resolved by name once. Items that share it share the
+// uploads: the program re-sends them only when the previous draw used another binding.
+struct MaterialBinding {
+  uint64_t serial = 0;             // unique for the renderer's life
+  GlProgram* program = nullptr;
+  const ShaderDesc* desc = nullptr;
+  std::vector<float> values;       // 16 floats per material slot of the program
+  std::vector<GLuint> textures;    // per material slot: the GL texture (samplers only)
 };
 
-struct Program {
-  GLuint id = 0;
-  uint32_t revision = 0;
-  bool ok = false;
-  std::vector<UniformInfo> uniforms;
+struct BindingKey {
+  const Shader* shader;
+  const ShaderProperties* material;
+  const ShaderProperties* block;
+  const TextureBase* mainOverride;
+  bool operator==(const BindingKey&) const = default;
+};
+struct BindingKeyHash {
+  size_t operator()(const BindingKey& k) const {
+    size_t h = std::hash<const void*>()(k.shader);
+    for (const void* p : {static_cast<const void*>(k.material), static_cast<const void*>(k.block),
+                          static_cast<const void*>(k.mainOverride)})
+      h = h * 1000003u ^ std::hash<const void*>()(p);
+    return h;
+  }
 };
 
-struct Item {
-  int queue = 2000;
-  int sortingOrder = 0;
-  float depth = 0.0f;
-  const Material* material = nullptr;
-  const Shader* shader = nullptr;
-  const ShaderProperties* block = nullptr;
-  const TextureBase* mainTexture = nullptr;  // overrides _MainTex (sprites, particles, text)
-  GlMesh* mesh = nullptr;                    // nullptr: dynamic geometry
+// One entry of a camera's draw list.
+struct DrawItem {
+  uint64_t key = 0;
+  uint32_t binding = 0;        // index into the pass's bindings
+  GlMesh* mesh = nullptr;      // nullptr: the pass's dynamic geometry
   uint32_t first = 0, count = 0;
   glm::mat4 model{1.0f};
 };
 
-GLuint Compile(GLenum type, const std::string& src, std::string& log) {
-  GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log = buf;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
+// Per camera pass: the values of the frame scope.
+struct FrameUniforms {
+  glm::mat4 view{1.0f}, proj{1.0f};
+  glm::vec3 cameraPos{0.0f};
+  glm::vec3 lightDir{0.3f, 0.8f, -0.5f};
+  glm::vec3 lightColor{0.0f};
+  glm::vec3 ambient{0.4f};
+  glm::vec2 screenSize{1.0f};
+  float time = 0.0f;
+};
 
-Program Link(const gl_shaders::Source& src, const std::string& name) {
-  Program p;
-  std::string log;
-  GLuint vs = Compile(GL_VERTEX_SHADER, src.vertex, log);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, src.fragment, log) : 0;
-  if (!vs || !fs) {
-    render_detail::LogError("shader '" + name + "' does not compile: " + log);
-    if (vs) glDeleteShader(vs);
-    return p;
+Bounds VertexBounds(const std::vector<glm::vec3>& v) {
+  if (v.empty()) return Bounds{};
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const glm::vec3& p : v) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
   }
-  p.id = glCreateProgram();
-  glAttachShader(p.id, vs);
-  glAttachShader(p.id, fs);
-  glLinkProgram(p.id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    glGetProgramInfoLog(p.id, sizeof buf, nullptr, buf);
-    render_detail::LogError("shader '" + name + "' does not link: " + buf);
-    glDeleteProgram(p.id);
-    p.id = 0;
-    return p;
-  }
-  GLint count = 0;
-  glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
-  for (GLint i = 0; i < count; ++i) {
-    char nameBuf[256];
-    GLint size = 0;
-    GLenum type = 0;
-    glGetActiveUniform(p.id, GLuint(i), sizeof nameBuf, nullptr, &size, &type, nameBuf);
-    UniformInfo u;
-    u.name = nameBuf;
-    if (auto b = u.name.find('['); b != std::string::npos) u.name.resize(b);
-    u.type = type;
-    u.location = glGetUniformLocation(p.id, nameBuf);
-    if (u.location < 0) continue;
-    static const std::pair<const char*, UniformKind> kBuiltins[] = {
-        {"uModel", UniformKind::Model},         {"uView", UniformKind::View},
-        {"uProj", UniformKind::Proj},           {"uNormalMat", UniformKind::NormalMat},
-        {"uCameraPos", UniformKind::CameraPos}, {"uLightDir", UniformKind::LightDir},
-        {"uLightColor", UniformKind::LightColor}, {"uAmbient", UniformKind::Ambient},
-        {"_Time", UniformKind::Time},           {"uScreenSize", UniformKind::ScreenSize}};
-    for (const auto& [n, k] : kBuiltins)
-      if (u.name == n) u.kind = k;
-    if (type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4 ||
-        type == GL_FLOAT_MAT4)
-      glGetUniformfv(p.id, u.location, u.defaults);
-    p.uniforms.push_back(u);
-  }
-  p.ok = true;
-  return p;
+  return Bounds::FromMinMax(lo, hi);
 }
 
 }  // namespace
@@ -172,25 +135,40 @@ struct GlRenderer::Impl {
   std::unordered_map<uint64_t, GlTexture> textures;
   std::unordered_map<uint64_t, GlRenderTarget> targets;
   std::unordered_map<uint64_t, GlMesh> meshes;
-  std::unordered_map<std::string, Program> programs;
+  struct ProgramSlot {
+    GlProgram program;
+    bool plainOnly = false;  // a white-texture slot of a shader without that variant
+  };
+  std::unordered_map<std::string, ProgramSlot> programs[2];  // by shader name; [1]: white main texture
   std::unordered_set<uint64_t> reportedBadMeshes;
-  Program overlay;
+  GlProgram overlay;
+  GlStateCache state;
   GLuint emptyVao = 0;
   GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;
   size_t dynVboCap = 0, dynIboCap = 0;
   std::shared_ptr<Texture> softDot;
-  std::shared_ptr<RenderTexture> screen;       // what cameras without a target draw into
+  // The screen as a texture: what post effects read and write. When the window takes the
+  // cameras' drawing directly, this is a copy made only when something samples the screen.
+  std::shared_ptr<RenderTexture> screen;
   std::shared_ptr<RenderTexture> effectTemp;   // OnCameraImage destination
   std::shared_ptr<RenderTexture> blitTemp;     // copy when a blit reads and writes one texture
   RenderTexture* effectDst = nullptr;
   bool effectWritten = false;
+  bool drawToWindow = false;      // the window has a depth buffer: cameras draw straight into it
+  bool screenCopyStale = false;   // the window holds drawing the screen texture lacks
+  int screenW = 0, screenH = 0;
   std::vector<DynVertex> dynVerts;
   std::vector<uint32_t> dynIdx;
-  std::vector<Item> items;
+  std::vector<DrawItem> items;
+  std::vector<MaterialBinding> bindings;
+  std::unordered_map<BindingKey, uint32_t, BindingKeyHash> bindingIndex;
+  uint64_t nextBindingSerial = 1;
+  uint64_t passSerial = 0;
+  uint32_t nextProgramIndex = 0;
   float time = 0.0f;
   RenderStats* stats = nullptr;
 
-  Impl() {
+  explicit Impl(const GlRendererOptions& options) {
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &dynVao);
     glGenBuffers(1, &dynVbo);
@@ -210,7 +188,16 @@ struct GlRenderer::Impl {
     glEnableVertexAttribArray(kColor);
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynVertex, color)));
     glBindVertexArray(0);
-    overlay = Link(gl_shaders::Overlay2D(), "overlay");
+    overlay = LinkProgram(gl_shaders::Overlay2D(), "overlay");
+    // The window's own buffer takes the cameras' drawing when it has a depth buffer (the
+    // window asks for 24 bits); otherwise they draw into the screen texture, copied at the end.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    GLint depthBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    if (glGetError() != GL_NO_ERROR) depthBits = 0;
+    drawToWindow = depthBits >= 16 && !options.screenTexture;
     // A soft round dot: the default particle picture.
     softDot = std::make_shared<Texture>(64, 64);
     for (int y = 0; y < 64; ++y)
@@ -220,14 +207,16 @@ struct GlRenderer::Impl {
         softDot->SetPixelRGBA(x, y, 0xFFFFFF00u | uint32_t(std::lround(a * a * (3.0f - 2.0f * a) * 255.0f)));
       }
     softDot->Apply();
+    state.Invalidate();
   }
 
   ~Impl() {
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [id, rt] : targets) DeleteTarget(rt);
     for (auto& [id, m] : meshes) DeleteMesh(m);
-    for (auto& [n, p] : programs)
-      if (p.id) glDeleteProgram(p.id);
+    for (auto& variant : programs)
+      for (auto& [n, slot] : variant)
+        if (slot.program.id) glDeleteProgram(slot.program.id);
     if (overlay.id) glDeleteProgram(overlay.id);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &dynVao);
@@ -235,7 +224,8 @@ struct GlRenderer::Impl {
     glDeleteBuffers(1, &dynIbo);
   }
 
-  static void DeleteTarget(GlRenderTarget& rt) {
+  // Deleting GL objects unbinds them and frees their names for reuse: the cache forgets all.
+  void DeleteTarget(GlRenderTarget& rt) {
     if (rt.fbo) glDeleteFramebuffers(1, &rt.fbo);
     if (rt.color) glDeleteTextures(1, &rt.color);
     if (rt.depth) {
@@ -243,18 +233,21 @@ struct GlRenderer::Impl {
       else glDeleteRenderbuffers(1, &rt.depth);
     }
     rt = GlRenderTarget{};
+    state.Invalidate();
   }
-  static void DeleteMesh(GlMesh& m) {
+  void DeleteMesh(GlMesh& m) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
     m = GlMesh{};
+    state.Invalidate();
   }
 
   void ReleaseDead() {
     for (uint64_t id : TakeReleasedGpuResources()) {
       if (auto it = textures.find(id); it != textures.end()) {
         glDeleteTextures(1, &it->second.id);
+        state.ForgetTexture(it->second.id);
         textures.erase(it);
       }
       if (auto it = targets.find(id); it != targets.end()) {
@@ -274,9 +267,9 @@ struct GlRenderer::Impl {
   GLuint TextureId(const Texture& tex) {
     GlTexture& t = textures[tex.resourceId()];
     if (t.id == 0) glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
     if (t.version != tex.version()) {
       t.version = tex.version();
+      state.BindTexture(0, t.id);
       const int w = tex.width(), h = tex.height(), bpp = tex.bytesPerPixel();
       // GL's first row is the bottom one: upload the rows flipped.
       std::vector<uint8_t> flipped(tex.pixels().size());
@@ -311,13 +304,13 @@ struct GlRenderer::Impl {
     t.width = rt.width();
     t.height = rt.height();
     glGenFramebuffers(1, &t.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    state.BindFramebuffer(t.fbo);
     const GLint filter = rt.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = rt.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     if (rt.format() == RenderTextureFormat::Depth) {
       t.depthTexture = true;
       glGenTextures(1, &t.depth);
-      glBindTexture(GL_TEXTURE_2D, t.depth);
+      state.BindTexture(0, t.depth);
       glTexImage2D(GL_TEXTURE_2D, 0, rt.depth() >= 24 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, t.width, t.height, 0,
                    GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -329,7 +322,7 @@ struct GlRenderer::Impl {
       glReadBuffer(GL_NONE);
     } else {
       glGenTextures(1, &t.color);
-      glBindTexture(GL_TEXTURE_2D, t.color);
+      state.BindTexture(0, t.color);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -349,10 +342,25 @@ struct GlRenderer::Impl {
     return t;
   }
 
+  // The screen texture catches up with the window (only when the window took the drawing).
+  void RefreshScreenCopy() {
+    if (!drawToWindow || !screenCopyStale || !screen) return;
+    screenCopyStale = false;
+    GlRenderTarget& t = Target(*screen);
+    state.Scissor(false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    state.ForgetFramebuffer();
+    ++stats->screenCopies;
+  }
+
+  // The GL texture a sampler reads for tex (white when none). Uploads what changed.
   GLuint SampleId(const TextureBase* tex) {
     if (!tex) return TextureId(*Texture::White());
     if (auto* t = dynamic_cast<const Texture*>(tex)) return TextureId(*t);
     if (auto* rt = dynamic_cast<const RenderTexture*>(tex)) {
+      if (rt == screen.get()) RefreshScreenCopy();
       GlRenderTarget& target = Target(const_cast<RenderTexture&>(*rt));
       return target.depthTexture ? target.depth : target.color;
     }
@@ -378,6 +386,7 @@ struct GlRenderer::Impl {
       glGenBuffers(1, &g.ibo);
     }
     const size_t n = mesh.vertices.size();
+    g.bounds = VertexBounds(mesh.vertices);
     g.has[kPos] = true;
     g.has[kNormal] = mesh.normals.size() == n;
     g.has[kUv] = mesh.uv.size() == n;
@@ -390,7 +399,7 @@ struct GlRenderer::Impl {
       offsets[a] = bytes;
       if (g.has[a]) bytes += sizes[a] * n;
     }
-    glBindVertexArray(g.vao);
+    state.BindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     // Reuse the buffer while the data fits (meshes are replaced whole, often with the same size).
     if (bytes > g.vboCapacity) {
@@ -423,142 +432,184 @@ struct GlRenderer::Impl {
       g.iboCapacity = ib;
     }
     if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ib), all.data());
-    glBindVertexArray(0);
     g.valid = !all.empty();
     return g.valid ? &g : nullptr;
   }
 
   // --- programs -------------------------------------------------------------------------------
 
-  Program* ProgramFor(const Shader& shader) {
-    Program& p = programs[shader.name()];
-    if (p.revision == shader.revision() && (p.ok || p.revision != 0)) return p.ok ? &p : nullptr;
-    if (p.id) glDeleteProgram(p.id);
-    gl_shaders::Source src;
-    if (!shader.desc().vertexSource.empty() && !shader.desc().fragmentSource.empty()) {
-      src = {shader.desc().vertexSource, shader.desc().fragmentSource};
-    } else if (!gl_shaders::BuiltIn(shader.name(), src)) {
-      gl_shaders::BuiltIn(shader.desc().lit ? "Lit" : "Unlit", src);
+  // The program for a shader; whiteMainTex asks for the variant without the main texture fetch
+  // (built-in shaders that have one; the others give their one program).
+  GlProgram* ProgramFor(const Shader& shader, bool whiteMainTex) {
+    const bool custom = !shader.desc().vertexSource.empty() && !shader.desc().fragmentSource.empty();
+    if (custom) whiteMainTex = false;
+    ProgramSlot& slot = programs[whiteMainTex ? 1 : 0][shader.name()];
+    GlProgram& p = slot.program;
+    if (p.revision != shader.revision()) {
+      gl_shaders::Source src;
+      if (custom) src = {shader.desc().vertexSource, shader.desc().fragmentSource, false};
+      else if (!gl_shaders::BuiltIn(shader.name(), src, whiteMainTex))
+        gl_shaders::BuiltIn(shader.desc().lit ? "Lit" : "Unlit", src, whiteMainTex);
+      slot.plainOnly = whiteMainTex && !src.whiteMainTexVariant;
+      if (p.id) glDeleteProgram(p.id);
+      p = GlProgram{};
+      if (!slot.plainOnly) {
+        p = LinkProgram(src, shader.name());
+        p.index = nextProgramIndex++;
+        state.Invalidate();  // linking made the new program current
+      }
+      p.revision = shader.revision();
     }
-    p = Link(src, shader.name());
-    p.revision = shader.revision();
+    if (slot.plainOnly) return ProgramFor(shader, false);
     return p.ok ? &p : nullptr;
   }
 
-  struct FrameUniforms {
-    glm::mat4 view{1.0f}, proj{1.0f};
-    glm::vec3 cameraPos{0.0f};
-    glm::vec3 lightDir{0.3f, 0.8f, -0.5f};
-    glm::vec3 lightColor{0.0f};
-    glm::vec3 ambient{0.4f};
-    glm::vec2 screenSize{1.0f};
-  };
+  // --- uniforms -------------------------------------------------------------------------------
 
-  void SetUniforms(const Program& p, const FrameUniforms& f, const glm::mat4& model, const ShaderProperties* block,
-                   const ShaderProperties* material, const TextureBase* mainOverride) {
-    int unit = 0;
-    for (const UniformInfo& u : p.uniforms) {
-      switch (u.kind) {
-        case UniformKind::Model: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(model)); continue;
-        case UniformKind::View: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(f.view)); continue;
-        case UniformKind::Proj: glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(f.proj)); continue;
-        case UniformKind::NormalMat: {
-          const glm::mat3 n = glm::inverseTranspose(glm::mat3(model));
-          glUniformMatrix3fv(u.location, 1, GL_FALSE, glm::value_ptr(n));
-          continue;
-        }
-        case UniformKind::CameraPos: glUniform3fv(u.location, 1, glm::value_ptr(f.cameraPos)); continue;
-        case UniformKind::LightDir: glUniform3fv(u.location, 1, glm::value_ptr(f.lightDir)); continue;
-        case UniformKind::LightColor: glUniform3fv(u.location, 1, glm::value_ptr(f.lightColor)); continue;
-        case UniformKind::Ambient: glUniform3fv(u.location, 1, glm::value_ptr(f.ambient)); continue;
-        case UniformKind::Time: glUniform4f(u.location, time / 20.0f, time, time * 2.0f, time * 3.0f); continue;
-        case UniformKind::ScreenSize: glUniform2fv(u.location, 1, glm::value_ptr(f.screenSize)); continue;
-        case UniformKind::Custom: break;
-      }
-      if (u.type == GL_SAMPLER_2D) {
-        const TextureBase* tex = nullptr;
-        if (u.name == "_MainTex" && mainOverride) {
-          tex = mainOverride;
-        } else if (block && block->HasTexture(u.name)) {
-          tex = block->GetTexture(u.name).get();
-        } else if (material && material->HasTexture(u.name)) {
-          tex = material->GetTexture(u.name).get();
-        } else {
-          tex = Shader::GetGlobalTexture(u.name).get();
-        }
-        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        glBindTexture(GL_TEXTURE_2D, SampleId(tex));
-        glUniform1i(u.location, unit);
-        ++unit;
-        continue;
-      }
-      // Values by name: block, material, globals, else the GLSL default.
-      auto vec = [&](glm::vec4& out) {
-        for (const ShaderProperties* src : {block, material})
-          if (src && src->HasVector(u.name)) { out = src->GetVector(u.name); return true; }
-        for (const ShaderProperties* src : {block, material})
-          if (src && src->HasFloat(u.name)) { out = glm::vec4(src->GetFloat(u.name)); return true; }
-        return false;
-      };
-      glm::vec4 v;
-      switch (u.type) {
-        case GL_FLOAT: {
-          float value = u.defaults[0];
-          bool found = false;
-          for (const ShaderProperties* src : {block, material})
-            if (!found && src && src->HasFloat(u.name)) { value = src->GetFloat(u.name); found = true; }
-          if (!found) {
-            const float g = Shader::GetGlobalFloat(u.name);
-            if (g != 0.0f || Shader::GetGlobalVector(u.name) != glm::vec4(0.0f)) value = g;
-          }
-          glUniform1f(u.location, value);
-          break;
-        }
-        case GL_FLOAT_VEC2:
-        case GL_FLOAT_VEC3:
-        case GL_FLOAT_VEC4: {
-          if (!vec(v)) {
-            v = Shader::GetGlobalVector(u.name);
-            if (v == glm::vec4(0.0f)) v = glm::vec4(u.defaults[0], u.defaults[1], u.defaults[2], u.defaults[3]);
-          }
-          if (u.type == GL_FLOAT_VEC2) glUniform2f(u.location, v.x, v.y);
-          else if (u.type == GL_FLOAT_VEC3) glUniform3f(u.location, v.x, v.y, v.z);
-          else glUniform4f(u.location, v.x, v.y, v.z, v.w);
-          break;
-        }
-        case GL_FLOAT_MAT4: {
-          glm::mat4 m = Shader::GetGlobalMatrix(u.name);
-          for (const ShaderProperties* src : {material, block})
-            if (src && src->HasMatrix(u.name)) m = src->GetMatrix(u.name);
-          glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(m));
-          break;
-        }
-        default: break;
-      }
-    }
-    glActiveTexture(GL_TEXTURE0);
+  // The texture a sampler named `name` reads: the override (main texture only), the block,
+  // the material, the global value; nullptr (white) when none has it.
+  static const TextureBase* ResolveTexture(const std::string& name, const ShaderProperties* block,
+                                           const ShaderProperties* material, const TextureBase* mainOverride) {
+    if (name == "_MainTex" && mainOverride) return mainOverride;
+    if (block && block->HasTexture(name)) return block->GetTexture(name).get();
+    if (material && material->HasTexture(name)) return material->GetTexture(name).get();
+    return Shader::GetGlobalTexture(name).get();
   }
 
-  static void ApplyState(const ShaderDesc& d) {
-    if (d.depthTest) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
-    glDepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
-    if (d.cull == CullMode::Off) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(d.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+  // A value by name: the block, the material, the global value, else the GLSL default.
+  static void ResolveValue(const UniformSlot& u, const ShaderProperties* block, const ShaderProperties* material, float* out) {
+    switch (u.type) {
+      case GL_FLOAT: {
+        float value = u.defaults[0];
+        bool found = false;
+        for (const ShaderProperties* src : {block, material})
+          if (!found && src && src->HasFloat(u.name)) {
+            value = src->GetFloat(u.name);
+            found = true;
+          }
+        if (!found) {
+          const float g = Shader::GetGlobalFloat(u.name);
+          if (g != 0.0f || Shader::GetGlobalVector(u.name) != glm::vec4(0.0f)) value = g;
+        }
+        out[0] = value;
+        return;
+      }
+      case GL_FLOAT_VEC2:
+      case GL_FLOAT_VEC3:
+      case GL_FLOAT_VEC4: {
+        glm::vec4 v(0.0f);
+        bool found = false;
+        for (const ShaderProperties* src : {block, material})
+          if (!found && src && src->HasVector(u.name)) {
+            v = src->GetVector(u.name);
+            found = true;
+          }
+        for (const ShaderProperties* src : {block, material})
+          if (!found && src && src->HasFloat(u.name)) {
+            v = glm::vec4(src->GetFloat(u.name));
+            found = true;
+          }
+        if (!found) {
+          v = Shader::GetGlobalVector(u.name);
+          if (v == glm::vec4(0.0f)) v = glm::vec4(u.defaults[0], u.defaults[1], u.defaults[2], u.defaults[3]);
+        }
+        std::memcpy(out, glm::value_ptr(v), sizeof(float) * 4);
+        return;
+      }
+      case GL_FLOAT_MAT4: {
+        glm::mat4 m = Shader::GetGlobalMatrix(u.name);
+        for (const ShaderProperties* src : {material, block})
+          if (src && src->HasMatrix(u.name)) m = src->GetMatrix(u.name);
+        std::memcpy(out, glm::value_ptr(m), sizeof(float) * 16);
+        return;
+      }
+      default: return;
     }
-    switch (d.blend) {
-      case BlendMode::Opaque: glDisable(GL_BLEND); break;
-      case BlendMode::Alpha:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-      case BlendMode::Additive:
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        break;
+  }
+
+  // The pass's binding for a shader drawn with a material (nullptr when the program does not
+  // build). Resolves every value and texture by name once; uploads the textures it reads.
+  const MaterialBinding* Bind(const Shader& shader, const ShaderProperties* material, const ShaderProperties* block,
+                              const TextureBase* mainOverride, uint32_t* outIndex) {
+    const BindingKey key{&shader, material, block, mainOverride};
+    if (auto it = bindingIndex.find(key); it != bindingIndex.end()) {
+      *outIndex = it->second;
+      return &bindings[it->second];
+    }
+    const TextureBase* main = ResolveTexture("_MainTex", block, material, mainOverride);
+    GlProgram* program = ProgramFor(shader, main == nullptr || main == Texture::White().get());
+    if (!program) return nullptr;
+    MaterialBinding b;
+    b.serial = nextBindingSerial++;
+    b.program = program;
+    b.desc = &shader.desc();
+    b.values.assign(program->materialSlots.size() * 16, 0.0f);
+    b.textures.assign(program->materialSlots.size(), 0);
+    for (size_t i = 0; i < program->materialSlots.size(); ++i) {
+      const UniformSlot& u = program->uniforms[program->materialSlots[i]];
+      if (u.type == GL_SAMPLER_2D) b.textures[i] = SampleId(ResolveTexture(u.name, block, material, mainOverride));
+      else ResolveValue(u, block, material, &b.values[i * 16]);
+    }
+    *outIndex = uint32_t(bindings.size());
+    bindingIndex.emplace(key, *outIndex);
+    bindings.push_back(std::move(b));
+    return &bindings.back();
+  }
+
+  void SendCounted(UniformSlot& u, const float* v) {
+    if (GlProgram::Send(u, v)) ++stats->uniformUploads;
+  }
+
+  // Makes the binding's program current with the pass's frame values and the binding's
+  // material values and textures (each sent only when the program lacks it).
+  void UseBinding(const MaterialBinding& b, const FrameUniforms& f) {
+    GlProgram& p = *b.program;
+    state.UseProgram(p.id);
+    if (p.framePass != passSerial) {
+      p.framePass = passSerial;
+      for (uint16_t s : p.frameSlots) {
+        UniformSlot& u = p.uniforms[s];
+        switch (u.kind) {
+          case UniformKind::View: SendCounted(u, glm::value_ptr(f.view)); break;
+          case UniformKind::Proj: SendCounted(u, glm::value_ptr(f.proj)); break;
+          case UniformKind::CameraPos: SendCounted(u, glm::value_ptr(f.cameraPos)); break;
+          case UniformKind::LightDir: SendCounted(u, glm::value_ptr(f.lightDir)); break;
+          case UniformKind::LightColor: SendCounted(u, glm::value_ptr(f.lightColor)); break;
+          case UniformKind::Ambient: SendCounted(u, glm::value_ptr(f.ambient)); break;
+          case UniformKind::ScreenSize: SendCounted(u, glm::value_ptr(f.screenSize)); break;
+          case UniformKind::Time: {
+            const float t[4] = {f.time / 20.0f, f.time, f.time * 2.0f, f.time * 3.0f};
+            SendCounted(u, t);
+            break;
+          }
+          default: break;
+        }
+      }
+    }
+    if (p.materialBinding != b.serial) {
+      p.materialBinding = b.serial;
+      for (size_t i = 0; i < p.materialSlots.size(); ++i) {
+        UniformSlot& u = p.uniforms[p.materialSlots[i]];
+        if (u.type != GL_SAMPLER_2D) SendCounted(u, &b.values[i * 16]);
+      }
+    }
+    // Texture units are context state, not program state: bind on every use (the cache skips
+    // units that hold the texture already).
+    for (size_t i = 0; i < p.materialSlots.size(); ++i) {
+      const UniformSlot& u = p.uniforms[p.materialSlots[i]];
+      if (u.type == GL_SAMPLER_2D) state.BindTexture(u.textureUnit, b.textures[i]);
+    }
+  }
+
+  void SendDrawValues(GlProgram& p, const glm::mat4& model) {
+    for (uint16_t s : p.drawSlots) {
+      UniformSlot& u = p.uniforms[s];
+      if (u.kind == UniformKind::Model) {
+        SendCounted(u, glm::value_ptr(model));
+      } else if (u.kind == UniformKind::NormalMat) {
+        const glm::mat3 n = glm::inverseTranspose(glm::mat3(model));
+        SendCounted(u, glm::value_ptr(n));
+      }
     }
   }
 
@@ -667,7 +718,7 @@ struct GlRenderer::Impl {
   }
 
   void UploadDynamic() {
-    glBindVertexArray(dynVao);
+    state.BindVertexArray(dynVao);
     glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
     const size_t vb = dynVerts.size() * sizeof(DynVertex), ib = dynIdx.size() * sizeof(uint32_t);
     if (vb > dynVboCap) {
@@ -683,31 +734,40 @@ struct GlRenderer::Impl {
     if (ib) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ib), dynIdx.data());
   }
 
-  // --- one camera -----------------------------------------------------------------------------
+  // Bounds of the dynamic vertices from `first` on.
+  Bounds DynamicBounds(size_t first) const {
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (size_t i = first; i < dynVerts.size(); ++i) {
+      lo = glm::min(lo, dynVerts[i].pos);
+      hi = glm::max(hi, dynVerts[i].pos);
+    }
+    return first < dynVerts.size() ? Bounds::FromMinMax(lo, hi) : Bounds{};
+  }
 
-  void RenderCamera(RenderSystem& system, Camera& cam) {
-    RenderTexture* targetRt = cam.targetTexture ? cam.targetTexture.get() : screen.get();
-    GlRenderTarget& target = Target(*targetRt);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  void BeginPass() {
+    ++passSerial;
+    bindings.clear();
+    bindingIndex.clear();
+  }
+
+  // The pixels a camera covers in a target `targetHeight` high, GL's y up: x, y, width, height.
+  static std::array<GLint, 4> CameraViewport(const Camera& cam, int targetHeight) {
     const Rect pr = cam.pixelRect();
     const GLint vx = GLint(std::lround(pr.x)), vw = GLint(std::lround(pr.width)), vh = GLint(std::lround(pr.height));
-    const GLint vy = GLint(target.height) - GLint(std::lround(pr.y)) - vh;
+    return {vx, GLint(targetHeight) - GLint(std::lround(pr.y)) - vh, vw, vh};
+  }
+
+  // --- one camera -----------------------------------------------------------------------------
+  //
+  // Builds the draw list (culled by the view volume, each item with its binding and sort key),
+  // sorts it, then clears the target as the camera asks and draws the items in key order.
+
+  void RenderCamera(RenderSystem& system, Camera& cam) {
+    const bool toWindow = drawToWindow && !cam.targetTexture;
+    RenderTexture* targetRt = cam.targetTexture ? cam.targetTexture.get() : screen.get();
+    const int targetHeight = toWindow ? screenH : Target(*targetRt).height;
+    const auto [vx, vy, vw, vh] = CameraViewport(cam, targetHeight);
     if (vw <= 0 || vh <= 0) return;
-    glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    switch (cam.clearFlags) {
-      case CameraClearFlags::Skybox:
-      case CameraClearFlags::SolidColor:
-        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        break;
-      case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
-      case CameraClearFlags::Nothing: break;
-    }
-    glDisable(GL_SCISSOR_TEST);
 
     FrameUniforms f;
     f.view = cam.worldToCameraMatrix();
@@ -715,6 +775,7 @@ struct GlRenderer::Impl {
     f.cameraPos = cam.transform().position();
     f.screenSize = glm::vec2(float(vw), float(vh));
     f.ambient = glm::vec3(RenderSettings::ambientLight);
+    f.time = time;
     if (Light* light = system.MainLight()) {
       f.lightDir = -light->transform().forward();
       f.lightColor = glm::vec3(light->color) * light->intensity;
@@ -722,7 +783,9 @@ struct GlRenderer::Impl {
     const glm::quat camRot = cam.transform().rotation();
     const glm::vec3 camRight = camRot * glm::vec3(1, 0, 0), camUp = camRot * glm::vec3(0, 1, 0);
     const glm::vec3 camFwd = camRot * glm::vec3(0, 0, 1);
+    const Frustum frustum = Frustum::FromClipMatrix(f.proj * f.view);
 
+    BeginPass();
     items.clear();
     dynVerts.clear();
     dynIdx.clear();
@@ -737,142 +800,144 @@ struct GlRenderer::Impl {
     auto visible = [&](const Component& c) {
       return c.isActiveAndEnabled() && ((cam.cullingMask >> (c.gameObject().layer() & 31)) & 1u);
     };
+    auto inView = [&](Bounds b, const Shader& s) {
+      b.extents += glm::vec3(s.desc().vertexDisplacement);
+      if (frustum.Intersects(b)) return true;
+      ++stats->culled;
+      return false;
+    };
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - f.cameraPos, camFwd); };
-    auto addDynamic = [&](const Renderer& r, const TextureBase* tex, uint32_t firstIndex) {
-      const uint32_t count = uint32_t(dynIdx.size()) - firstIndex;
-      if (count == 0) return;
-      const Material* m = r.sharedMaterial().get();
-      const Shader* s = pick(m);
-      if (!s) return;
-      Item it;
-      it.queue = m ? m->renderQueue() : s->renderQueue();
-      it.sortingOrder = r.sortingOrder;
-      it.depth = depthOf(r.transform().position());
-      it.material = m;
-      it.shader = s;
-      it.block = r.propertyBlock();
-      it.mainTexture = tex;
-      it.first = firstIndex;
+    auto push = [&](const Shader& s, const Material* m, const ShaderProperties* block, const TextureBase* mainOverride,
+                    int queue, int sortingOrder, float depth, GlMesh* mesh, uint32_t first, uint32_t count,
+                    const glm::mat4& model) {
+      DrawItem it;
+      if (!Bind(s, m, block, mainOverride, &it.binding)) return;
+      it.key = queue <= draw_key::kLastOpaqueQueue
+                   ? draw_key::Opaque(queue, depth, bindings[it.binding].program->index, it.binding)
+                   : draw_key::Transparent(queue, sortingOrder, depth);
+      it.mesh = mesh;
+      it.first = first;
       it.count = count;
+      it.model = model;
       items.push_back(it);
+    };
+    // Dynamic geometry built from firstVertex / firstIndex on: an item, or dropped when unseen.
+    auto addDynamic = [&](const Renderer& r, const TextureBase* tex, size_t firstVertex, uint32_t firstIndex) {
+      const Material* m = r.sharedMaterial().get();
+      const uint32_t count = uint32_t(dynIdx.size()) - firstIndex;
+      const Shader* s = pick(m);
+      if (count == 0 || !s || !inView(DynamicBounds(firstVertex), *s)) {
+        dynVerts.resize(firstVertex);
+        dynIdx.resize(firstIndex);
+        return;
+      }
+      const int queue = m ? m->renderQueue() : s->renderQueue();
+      push(*s, m, r.propertyBlock(), tex, queue, r.sortingOrder, depthOf(r.transform().position()), nullptr, firstIndex,
+           count, glm::mat4(1.0f));
     };
 
     for (Renderer* r : system.renderers()) {
       if (!visible(*r)) continue;
+      const size_t firstVertex = dynVerts.size();
+      const uint32_t firstIndex = uint32_t(dynIdx.size());
       if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
         MeshFilter* mf = mr->gameObject().GetComponent<MeshFilter>();
         if (!mf || !mf->resolvedMesh()) continue;
         GlMesh* gm = MeshFor(*mf->sharedMesh);
         if (!gm || gm->submeshes.empty()) continue;
         const glm::mat4& model = mr->transform().localToWorldMatrix();
-        const float d = depthOf(glm::vec3(model[3]));
+        const Bounds world = TransformBounds(gm->bounds, model);
+        // Opaque draws sort by their bounds' centre (front to back); blended ones keep the
+        // object's origin, as they always did.
+        const float opaqueDepth = depthOf(world.center), blendedDepth = depthOf(glm::vec3(model[3]));
         for (size_t i = 0; i < mr->sharedMaterials.size(); ++i) {
           const Material* m = mr->sharedMaterials[i].get();
           if (!m) continue;
           const Shader* s = pick(m);
           if (!s) continue;
           const auto& sub = gm->submeshes[std::min(i, gm->submeshes.size() - 1)];
-          if (sub.second == 0) continue;
-          Item it;
-          it.queue = m->renderQueue();
-          it.sortingOrder = mr->sortingOrder;
-          it.depth = d;
-          it.material = m;
-          it.shader = s;
-          it.block = mr->propertyBlock(i);
-          it.mesh = gm;
-          it.first = sub.first;
-          it.count = sub.second;
-          it.model = model;
-          items.push_back(it);
+          if (sub.second == 0 || !inView(world, *s)) continue;
+          const int queue = m->renderQueue();
+          push(*s, m, mr->propertyBlock(i), nullptr, queue, mr->sortingOrder,
+               queue <= draw_key::kLastOpaqueQueue ? opaqueDepth : blendedDepth, gm, sub.first, sub.second, model);
         }
       } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
         if (!sr->sprite) continue;
-        const uint32_t first = uint32_t(dynIdx.size());
         BuildSprite(*sr, -camFwd);
-        addDynamic(*sr, sr->sprite->texture().get(), first);
+        addDynamic(*sr, sr->sprite->texture().get(), firstVertex, firstIndex);
       } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
-        const uint32_t first = uint32_t(dynIdx.size());
         BuildLine(*lr, f.cameraPos);
         const Material* m = lr->sharedMaterial().get();
-        addDynamic(*lr, m && m->mainTexture() ? nullptr : Texture::White().get(), first);
+        addDynamic(*lr, m && m->mainTexture() ? nullptr : Texture::White().get(), firstVertex, firstIndex);
       } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
         auto atlas = GlyphAtlas::Default();
         if (!atlas || tm->text.empty()) continue;
-        const uint32_t first = uint32_t(dynIdx.size());
         BuildText(*tm, *atlas);
-        addDynamic(*tm, atlas->texture().get(), first);
+        addDynamic(*tm, atlas->texture().get(), firstVertex, firstIndex);
       }
     }
     for (ParticleSystem* ps : system.particleSystems()) {
       if (!visible(*ps) || ps->particleCount() == 0) continue;
-      const uint32_t first = uint32_t(dynIdx.size());
+      const size_t firstVertex = dynVerts.size();
+      const uint32_t firstIndex = uint32_t(dynIdx.size());
       BuildParticles(*ps, camRight, camUp, -camFwd);
-      const uint32_t count = uint32_t(dynIdx.size()) - first;
+      const uint32_t count = uint32_t(dynIdx.size()) - firstIndex;
       const Material* m = ps->material.get();
       const Shader* s = pick(m);
-      if (!s || count == 0) continue;
-      Item it;
-      it.queue = m ? m->renderQueue() : Shader::kQueueTransparent;
-      it.depth = depthOf(ps->transform().position());
-      it.material = m;
-      it.shader = s;
-      it.mainTexture = m && m->mainTexture() ? nullptr : softDot.get();
-      it.first = first;
-      it.count = count;
-      items.push_back(it);
+      if (!s || count == 0 || !inView(DynamicBounds(firstVertex), *s)) {
+        dynVerts.resize(firstVertex);
+        dynIdx.resize(firstIndex);
+        continue;
+      }
+      push(*s, m, nullptr, m && m->mainTexture() ? nullptr : softDot.get(), m ? m->renderQueue() : Shader::kQueueTransparent,
+           0, depthOf(ps->transform().position()), nullptr, firstIndex, count, glm::mat4(1.0f));
     }
     UploadDynamic();
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
 
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      if (a.queue != b.queue) return a.queue < b.queue;
-      const bool transparent = a.queue > 2500;
-      if (transparent) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.depth > b.depth;
-      }
-      if (a.shader != b.shader) return a.shader < b.shader;
-      return a.depth < b.depth;
-    });
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CW);  // front faces wind clockwise in this left-handed world
-    const Program* current = nullptr;
-    for (const Item& it : items) {
-      Program* p = ProgramFor(*it.shader);
-      if (!p) continue;
-      if (p != current) {
-        glUseProgram(p->id);
-        current = p;
-      }
-      ApplyState(it.shader->desc());
-      SetUniforms(*p, f, it.model, it.block, it.material, it.mainTexture);
-      if (it.mesh) {
-        glBindVertexArray(it.mesh->vao);
-        // Absent streams read constant defaults (global state, so set them each draw).
-        if (!it.mesh->has[kNormal]) glVertexAttrib3f(kNormal, 0, 1, 0);
-        if (!it.mesh->has[kUv]) glVertexAttrib2f(kUv, 0, 0);
-        if (!it.mesh->has[kUv2]) glVertexAttrib2f(kUv2, 0, 0);
-        if (!it.mesh->has[kColor]) glVertexAttrib4f(kColor, 1, 1, 1, 1);
+    // Target, viewport and the camera's clear.
+    state.BindFramebuffer(toWindow ? 0 : Target(*targetRt).fbo);
+    if (toWindow) screenCopyStale = true;
+    state.Viewport(vx, vy, vw, vh);
+    if (cam.clearFlags != CameraClearFlags::Nothing) {
+      state.Scissor(true);
+      glScissor(vx, vy, vw, vh);
+      state.DepthMask(true);
+      if (cam.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       } else {
-        glBindVertexArray(dynVao);
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      }
+      ++stats->clears;
+      state.Scissor(false);
+    }
+
+    for (const DrawItem& it : items) {
+      const MaterialBinding& b = bindings[it.binding];
+      UseBinding(b, f);
+      state.Apply(*b.desc);
+      SendDrawValues(*b.program, it.model);
+      if (it.mesh) {
+        state.BindVertexArray(it.mesh->vao);
+        for (int a = kNormal; a < kAttribCount; ++a)
+          if (!it.mesh->has[a]) state.ConstantAttrib(a, kAttribDefaults[a]);
+      } else {
+        state.BindVertexArray(dynVao);
       }
       glDrawElements(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(it.first) * sizeof(uint32_t)));
       ++stats->drawCalls;
       stats->triangles += it.count / 3;
     }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
     ++stats->cameras;
   }
 
-  // Copies src into dst (nullptr dst: the screen buffer) through a blit-style program.
+  // Copies src into dst (nullptr dst: the screen) through a blit-style program.
   void DoBlit(RenderTexture* src, RenderTexture* dst, Material* material) {
     RenderTexture* out = dst ? dst : screen.get();
     if (out == effectDst) effectWritten = true;
-    if (src == out) {
+    const bool toWindow = drawToWindow && out == screen.get();
+    if (src == out && !toWindow) {
       // Reading and writing one texture is undefined: go through a copy.
       if (!blitTemp || blitTemp->width() != src->width() || blitTemp->height() != src->height())
         blitTemp = std::make_shared<RenderTexture>(src->width(), src->height(), 0);
@@ -883,90 +948,127 @@ struct GlRenderer::Impl {
     if (material && material->shader && !material->shader->desc().depthTest) shader = material->shader.get();
     static const std::shared_ptr<Shader> blit = Shader::Find("Blit");
     if (!shader) shader = blit.get();
-    Program* p = ProgramFor(*shader);
-    if (!p) return;
-    GlRenderTarget& t = Target(*out);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glViewport(0, 0, t.width, t.height);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(p->id);
+    // Resolved before the output is bound: sampling the screen may first copy the window.
+    BeginPass();
+    uint32_t index = 0;
+    const MaterialBinding* b = Bind(*shader, material, nullptr, src, &index);
+    if (!b) return;
+    int w = screenW, h = screenH;
+    if (toWindow) {
+      state.BindFramebuffer(0);
+      screenCopyStale = true;
+    } else {
+      GlRenderTarget& t = Target(*out);
+      state.BindFramebuffer(t.fbo);
+      w = t.width;
+      h = t.height;
+    }
+    state.Viewport(0, 0, w, h);
+    state.DepthTest(false);
+    state.DepthMask(false);
+    state.Cull(CullMode::Off);
+    state.Blend(BlendMode::Opaque);
     FrameUniforms f;
-    f.screenSize = glm::vec2(float(t.width), float(t.height));
-    SetUniforms(*p, f, glm::mat4(1.0f), nullptr, material, src);
-    glBindVertexArray(emptyVao);
+    f.screenSize = glm::vec2(float(w), float(h));
+    f.time = time;
+    UseBinding(*b, f);
+    SendDrawValues(*b->program, glm::mat4(1.0f));
+    state.BindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
   }
 
   void DrawOverlay(const Renderer2D& r, int width, int height) {
     if (r.indices().empty() || !overlay.ok) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Textures first: an upload (or a copy of the screen) binds what it needs.
+    std::vector<GLuint> batchTextures;
+    batchTextures.reserve(r.batches().size());
+    for (const Batch2D& b : r.batches()) batchTextures.push_back(SampleId(b.texture));
     dynVerts.clear();
     dynVerts.reserve(r.vertices().size());
     for (const Vertex2D& v : r.vertices()) dynVerts.push_back({glm::vec3(v.position, 0.0f), glm::vec3(0, 0, -1), v.uv, glm::vec2(0), v.colour});
     dynIdx = r.indices();
     UploadDynamic();
-    glUseProgram(overlay.id);
-    for (const UniformInfo& u : overlay.uniforms) {
-      if (u.name == "uScreenSize") glUniform2f(u.location, float(width), float(height));
-      if (u.name == "uTex") glUniform1i(u.location, 0);
+    state.BindFramebuffer(0);
+    state.Viewport(0, 0, width, height);
+    state.DepthTest(false);
+    state.DepthMask(false);
+    state.Cull(CullMode::Off);
+    state.Blend(BlendMode::Alpha);
+    state.UseProgram(overlay.id);
+    int unit = 0;
+    for (UniformSlot& u : overlay.uniforms) {
+      if (u.kind == UniformKind::ScreenSize) {
+        const float size[2] = {float(width), float(height)};
+        SendCounted(u, size);
+      }
+      if (u.type == GL_SAMPLER_2D) unit = u.textureUnit;
     }
-    glActiveTexture(GL_TEXTURE0);
-    for (const Batch2D& b : r.batches()) {
-      glBindTexture(GL_TEXTURE_2D, SampleId(b.texture));
+    for (size_t i = 0; i < r.batches().size(); ++i) {
+      const Batch2D& b = r.batches()[i];
+      state.BindTexture(unit, batchTextures[i]);
       if (b.scissor) {
-        glEnable(GL_SCISSOR_TEST);
+        state.Scissor(true);
         const GLint sx = GLint(std::floor(b.clip.xMin())), sw = GLint(std::ceil(b.clip.xMax())) - sx;
         const GLint sh = GLint(std::ceil(b.clip.yMax())) - GLint(std::floor(b.clip.yMin()));
         glScissor(sx, height - GLint(std::floor(b.clip.yMin())) - sh, std::max(0, sw), std::max(0, sh));
       } else {
-        glDisable(GL_SCISSOR_TEST);
+        state.Scissor(false);
       }
       glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
       ++stats->drawCalls;
     }
     stats->overlayTriangles = int(r.triangleCount());
-    glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    state.Scissor(false);
   }
 };
 
 // ---------------------------------------------------------------------------------------------
 
-GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) { impl_->stats = &stats_; }
+GlRenderer::GlRenderer(const GlRendererOptions& options) : impl_(std::make_unique<Impl>(options)) { impl_->stats = &stats_; }
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::RenderFrame(RenderSystem& system) {
   Impl& m = *impl_;
   stats_ = RenderStats{};
+  m.state.Invalidate();
+  const long long changesBefore = m.state.changes();
   m.ReleaseDead();
   m.time = system.world().time().time();
   const int W = Screen::width(), H = Screen::height();
+  m.screenW = W;
+  m.screenH = H;
   if (!m.screen) {
     m.screen = std::make_shared<RenderTexture>(W, H, 24);
     m.screen->name = "screen";
   }
   m.screen->SetSize(W, H);
-  // Nothing drawn stays black rather than showing the last frame.
-  glBindFramebuffer(GL_FRAMEBUFFER, m.Target(*m.screen).fbo);
-  glViewport(0, 0, W, H);
-  glClearColor(0, 0, 0, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  m.screenCopyStale = false;
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);  // front faces wind clockwise in this left-handed world
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-  for (Camera* cam : system.SortedCameras()) {
+  const std::vector<Camera*> cameras = system.SortedCameras();
+  // Nothing drawn stays black rather than showing the last frame: the screen is cleared unless
+  // the first camera that draws on it clears all of it anyway.
+  bool covered = false;
+  for (Camera* cam : cameras) {
+    if (!cam->isActiveAndEnabled() || cam->targetTexture) continue;
+    const auto [vx, vy, vw, vh] = Impl::CameraViewport(*cam, H);
+    covered = (cam->clearFlags == CameraClearFlags::Skybox || cam->clearFlags == CameraClearFlags::SolidColor) &&
+              vx <= 0 && vy <= 0 && vx + vw >= W && vy + vh >= H;
+    break;
+  }
+  if (!covered) {
+    m.state.BindFramebuffer(m.drawToWindow ? 0 : m.Target(*m.screen).fbo);
+    m.state.Viewport(0, 0, W, H);
+    m.state.Scissor(false);
+    m.state.DepthMask(true);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ++stats_.clears;
+  }
+
+  for (Camera* cam : cameras) {
     if (!cam->isActiveAndEnabled()) continue;
     m.RenderCamera(system, *cam);
     GameObject& obj = cam->gameObject();
@@ -982,15 +1084,21 @@ void GlRenderer::RenderFrame(RenderSystem& system) {
     if (m.effectWritten) m.DoBlit(m.effectTemp.get(), src, nullptr);
   }
 
-  // Present: the screen buffer to the window, then the 2D layer on top.
-  GlRenderTarget& screen = m.Target(*m.screen);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Present: the cameras drew into the window already, or the screen texture is copied there;
+  // then the 2D layer on top.
+  if (!m.drawToWindow) {
+    GlRenderTarget& screen = m.Target(*m.screen);
+    m.state.Scissor(false);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, W, H, 0, 0, W, H, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m.state.ForgetFramebuffer();
+    ++stats_.screenCopies;
+  }
   Renderer2D overlay;
   overlay.RunDrawers({W, H});
   m.DrawOverlay(overlay, W, H);
+  stats_.stateChanges = m.state.changes() - changesBefore;
 
   for (const std::string& path : ScreenCapture::TakeRequests()) {
     std::string error;
@@ -1009,6 +1117,7 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& out, int& w, int& h) {
   h = Screen::height();
   std::vector<uint8_t> raw(size_t(w) * size_t(h) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  impl_->state.ForgetFramebuffer();
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
@@ -1022,6 +1131,7 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& out, int& w, int& h) {
 
 bool GlRenderer::ReadRenderTexture(RenderTexture& rt, std::vector<uint8_t>& out) {
   if (rt.format() != RenderTextureFormat::ARGB32) return false;
+  if (&rt == impl_->screen.get()) impl_->RefreshScreenCopy();
   GlRenderTarget& t = impl_->Target(rt);
   std::vector<uint8_t> raw(size_t(t.width) * size_t(t.height) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
@@ -1029,6 +1139,7 @@ bool GlRenderer::ReadRenderTexture(RenderTexture& rt, std::vector<uint8_t>& out)
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  impl_->state.ForgetFramebuffer();
   out.resize(raw.size());
   const size_t row = size_t(t.width) * 4;
   for (int y = 0; y < t.height; ++y) std::memcpy(out.data() + size_t(y) * row, raw.data() + size_t(t.height - 1 - y) * row, row);

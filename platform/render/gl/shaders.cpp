@@ -52,6 +52,17 @@ vec3 Shade(vec3 albedo, vec3 N, vec3 P) {
 }
 )";
 
+// MAIN_TEX(uv) samples the main texture; the white-texture variant (WHITE_MAIN_TEX defined)
+// reads the constant the white texture would give, without a texture fetch.
+const char* kMainTexLib = R"(
+#ifdef WHITE_MAIN_TEX
+#define MAIN_TEX(uv) vec4(1.0)
+#else
+uniform sampler2D _MainTex;
+#define MAIN_TEX(uv) texture(_MainTex, uv)
+#endif
+)";
+
 const char* kHeader = R"(#version 330 core
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -59,13 +70,12 @@ in vec2 vUv;
 in vec2 vUv2;
 in vec4 vColor;
 out vec4 fragColor;
-uniform sampler2D _MainTex;
 uniform vec4 _Color = vec4(1.0);
 )";
 
 const char* kLitBody = R"(
 void main() {
-  vec4 albedo = texture(_MainTex, vUv) * _Color * vColor;
+  vec4 albedo = MAIN_TEX(vUv) * _Color * vColor;
   vec3 N = normalize(gl_FrontFacing ? vNormal : -vNormal);
   fragColor = vec4(Shade(albedo.rgb, N, vWorldPos), albedo.a);
 }
@@ -73,7 +83,7 @@ void main() {
 
 const char* kUnlitBody = R"(
 void main() {
-  fragColor = texture(_MainTex, vUv) * _Color * vColor;
+  fragColor = MAIN_TEX(vUv) * _Color * vColor;
 }
 )";
 
@@ -83,7 +93,9 @@ void main() {
 }
 )";
 
-const char* kGrassVertex = R"(#version 330 core
+// Grass is lit per vertex: a blade is a few pixels wide, so the fragment program only picks the
+// colour of the face it sees and multiplies the main texture.
+const char* kGrassVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -98,11 +110,14 @@ uniform vec4 _Time;
 uniform float _WindStrength = 0.12;
 uniform float _WindSpeed = 1.6;
 uniform float _GrassHeight = 0.35;
-out vec3 vWorldPos;
-out vec3 vNormal;
+uniform vec4 _Color = vec4(1.0);
+uniform vec4 _Color2 = vec4(0.62, 0.86, 0.32, 1.0);
 out vec2 vUv;
-out vec2 vUv2;
-out vec4 vColor;
+out vec4 vFront;  // lit colour of the face whose normal the mesh gives
+out vec4 vBack;   // lit colour of the other face
+)";
+
+const char* kGrassVertexMain = R"(
 void main() {
   vec4 wp = uModel * vec4(aPos, 1.0);
   float n = aUv2.x;
@@ -112,25 +127,23 @@ void main() {
   float sway = (sin(phase) * 0.7 + sin(phase * 2.3 + 1.7) * 0.3) * _WindStrength * h * h;
   wp.x += sway;
   wp.z += sway * 0.45;
-  vWorldPos = wp.xyz;
-  vNormal = normalize(uNormalMat * aNormal);
+  vec3 normal = normalize(uNormalMat * aNormal);
+  vec4 base = mix(_Color, _Color2, clamp(n, 0.0, 1.0)) * aColor;
+  base.rgb *= mix(0.55, 1.08, clamp(h, 0.0, 1.0));  // darker at the root
+  const vec3 up = vec3(0.0, 1.0, 0.0);
+  vFront = vec4(Shade(base.rgb, normalize(mix(up, normal, 0.35)), wp.xyz), base.a);
+  vBack = vec4(Shade(base.rgb, normalize(mix(up, -normal, 0.35)), wp.xyz), base.a);
   vUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
-  vUv2 = vec2(n, h);
-  vColor = aColor;
   gl_Position = uProj * uView * wp;
 }
 )";
 
-const char* kGrassBody = R"(
-uniform vec4 _Color2 = vec4(0.62, 0.86, 0.32, 1.0);
-void main() {
-  float n = vUv2.x;
-  float h = clamp(vUv2.y, 0.0, 1.0);
-  vec4 base = mix(_Color, _Color2, clamp(n, 0.0, 1.0)) * texture(_MainTex, vUv) * vColor;
-  base.rgb *= mix(0.55, 1.08, h);  // darker at the root
-  vec3 N = normalize(mix(vec3(0.0, 1.0, 0.0), normalize(gl_FrontFacing ? vNormal : -vNormal), 0.35));
-  fragColor = vec4(Shade(base.rgb, N, vWorldPos), base.a);
-}
+const char* kGrassFragment = R"(
+in vec2 vUv;
+in vec4 vFront;
+in vec4 vBack;
+out vec4 fragColor;
+void main() { fragColor = (gl_FrontFacing ? vFront : vBack) * MAIN_TEX(vUv); }
 )";
 
 const char* kBlitVertex = R"(#version 330 core
@@ -169,15 +182,19 @@ void main() {
 
 }  // namespace
 
-bool BuiltIn(const std::string& name, Source& out) {
-  const std::string lit = std::string(kHeader) + kLightingLib;
+bool BuiltIn(const std::string& name, Source& out, bool whiteMainTex) {
+  const std::string header = std::string(kHeader) + (whiteMainTex ? "#define WHITE_MAIN_TEX\n" : "") + kMainTexLib;
+  const std::string lit = header + kLightingLib;
+  out.whiteMainTexVariant = false;
   if (name == "Lit" || name == "Transparent") {
-    out = {kVertex3D, lit + kLitBody};
+    out = {kVertex3D, lit + kLitBody, true};
   } else if (name == "Unlit" || name == "UnlitTransparent" || name == "Additive" || name == "VertexColor" ||
              name == "Sprite" || name == "Particle") {
-    out = {kVertex3D, std::string(kHeader) + kUnlitBody};
+    out = {kVertex3D, header + kUnlitBody, true};
   } else if (name == "Grass") {
-    out = {kGrassVertex, lit + kGrassBody};
+    const std::string fragment = std::string("#version 330 core\n") + (whiteMainTex ? "#define WHITE_MAIN_TEX\n" : "") +
+                                 kMainTexLib + kGrassFragment;
+    out = {std::string(kGrassVertexHead) + kLightingLib + kGrassVertexMain, fragment, true};
   } else if (name == "Depth") {
     out = {kVertex3D, std::string(kHeader) + kDepthBody};
   } else if (name == "Blit") {

@@ -10,6 +10,7 @@
 // Any other uniform is looked up BY NAME in the renderer's property block, then the material,
 // then the global shader values; when none has it, the default written in the GLSL applies.
 // Samplers bind the named texture (white when missing). "<name>_ST" holds scale.xy/offset.zw.
+// "Grass" lights each vertex (both faces) and only picks the face's colour per fragment.
 #include <string>
 
 namespace engine::gl_shaders {
@@ -17,10 +18,14 @@ namespace engine::gl_shaders {
 struct Source {
   std::string vertex;
   std::string fragment;
+  // The sources honour whiteMainTex below (a program that does not sample "_MainTex").
+  bool whiteMainTexVariant = false;
 };
 
-// The built-in program for a shader name; false when there is none.
-bool BuiltIn(const std::string& name, Source& out);
+// The built-in program for a shader name; false when there is none. whiteMainTex: the variant
+// for draws whose main texture is the white default, which reads white without sampling (the
+// same picture, one texture fetch less per fragment).
+bool BuiltIn(const std::string& name, Source& out, bool whiteMainTex = false);
 // The 2D batch program (screen pixels, picture-space uvs).
 Source Overlay2D();
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/demo/demo_scene.h"
@@ -206,6 +207,110 @@ TEST_F(GlFixture, RenderTextureTargetAndPostEffect) {
   const glm::ivec3 corner = At(px, 3, 3);
   EXPECT_NEAR(corner.y, 128, 2) << "green background halved by the effect";
   EXPECT_EQ(corner.x, 0);
+  EXPECT_EQ(gl->lastStats().screenCopies, 1) << "the effect read the screen: one copy of the window";
+}
+
+// A window without a depth buffer gets the cameras' drawing through a screen texture copied to
+// it at the end of the frame: the same picture as drawing into the window, post effect and
+// blended draws included.
+TEST_F(GlFixture, ScreenTextureModeDrawsTheSamePicture) {
+  GameObject* camObj = MakeCamera({0.2f, 0.4f, 0.6f, 1});
+  auto& fx = camObj->AddComponent<TintEffect>();
+  fx.material = Material::Create("Blit");
+  fx.material->color({1, 0.5f, 1, 1});
+  MakeBox({1, 0.5f, 0, 1}, "Lit")->transform().SetRotation(EulerToQuat({20, 30, 0}));
+  MakeBox({0, 0, 1, 0.5f}, "Transparent")->transform().SetPosition({0.6f, 0.3f, -1});
+  world->Step();
+  const auto direct = Frame();
+  EXPECT_EQ(gl->lastStats().screenCopies, 1) << "the effect read the window once";
+  auto viaTexture = std::make_unique<GlRenderer>(GlRendererOptions{.screenTexture = true});
+  gl = viaTexture.get();
+  RenderSystem::Of(*world).SetBackend(std::move(viaTexture));
+  world->Step();
+  EXPECT_EQ(Frame(), direct);
+  EXPECT_EQ(gl->lastStats().screenCopies, 1) << "the screen texture went to the window";
+  EXPECT_EQ(fx.calls, 2);
+}
+
+// Out of view means not drawn: behind the camera, far beside it. A box whose centre is off the
+// screen but whose side reaches in is drawn (and shows at the edge).
+TEST_F(GlFixture, CullsWhatTheCameraCannotSee) {
+  MakeCamera({0, 0, 0, 1});
+  MakeBox({1, 0, 0, 1});
+  MakeBox({0, 1, 0, 1})->transform().SetPosition({0, 0, -10});
+  MakeBox({0, 0, 1, 1})->transform().SetPosition({40, 0, 0});
+  MakeBox({1, 1, 0, 1})->transform().SetPosition({-2.0f, 0, 0});
+  world->Step();
+  EXPECT_EQ(gl->lastStats().drawCalls, 2);
+  EXPECT_EQ(gl->lastStats().culled, 2);
+  const auto px = Frame();
+  EXPECT_EQ(At(px, 180, 320), glm::ivec3(255, 0, 0));
+  EXPECT_EQ(At(px, 1, 320), glm::ivec3(255, 255, 0)) << "the edge box reaches into the view";
+}
+
+// Draws that share a program and a material change no GL state between them and send only
+// their own model matrix: a frame with three such boxes makes as many state calls as a frame
+// with one, and sends three values (each box's model; the program held the last box's).
+TEST_F(GlFixture, DrawsOfOneMaterialRepeatNoStateOrMaterialValues) {
+  MakeCamera({0, 0, 0, 1});
+  auto shared = Material::Create("Lit");
+  shared->color({0.8f, 0.3f, 0.2f, 1});
+  auto box = [&](float x) {
+    GameObject* b = MakeBox({1, 1, 1, 1}, "Lit");
+    b->GetComponent<MeshRenderer>()->sharedMaterial(shared);
+    b->transform().SetPosition({x, 0, 0});
+    return b;
+  };
+  box(0);
+  world->Step();
+  world->Step();
+  const RenderStats one = gl->lastStats();
+  EXPECT_EQ(one.uniformUploads, 0) << "a static frame re-sends nothing";
+  box(-1.2f);
+  box(1.2f);
+  world->Step();
+  world->Step();
+  const RenderStats three = gl->lastStats();
+  EXPECT_EQ(three.drawCalls, 3);
+  EXPECT_EQ(three.stateChanges, one.stateChanges);
+  EXPECT_EQ(three.uniformUploads, 3);
+}
+
+// Skipping the fetch of a white main texture changes no pixel: a lit box with no texture draws
+// exactly what it draws with a (separate) all-white texture.
+TEST_F(GlFixture, WhiteMainTextureDrawsTheSameWithoutTheFetch) {
+  MakeCamera({0.1f, 0.1f, 0.1f, 1});
+  GameObject* light = world->CreateObject("Sun");
+  light->transform().SetRotation(EulerToQuat({50, -30, 0}));
+  light->AddComponent<Light>().type = LightType::Directional;
+  GameObject* b = MakeBox({0.9f, 0.6f, 0.3f, 1}, "Lit");
+  b->transform().SetRotation(EulerToQuat({25, 40, 0}));
+  b->transform().SetLocalScale({2, 2, 2});
+  world->Step();
+  const auto untextured = Frame();
+  auto white = std::make_shared<Texture>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) white->SetPixelRGBA(x, y, 0xFFFFFFFFu);
+  white->Apply();
+  b->GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture(white);
+  world->Step();
+  EXPECT_EQ(Frame(), untextured);
+}
+
+// The screen is cleared once a frame: by the first camera when it covers it; when it covers only
+// part, the rest is cleared to black first (nothing from the frame before stays).
+TEST_F(GlFixture, ScreenIsClearedOnceAndUncoveredPartsAreBlack) {
+  Camera& cam = *MakeCamera({0, 0, 1, 1})->GetComponent<Camera>();
+  world->Step();
+  EXPECT_EQ(gl->lastStats().clears, 1);
+  EXPECT_EQ(gl->lastStats().screenCopies, 0) << "the cameras draw into the window itself";
+  EXPECT_EQ(At(Frame(), 300, 320), glm::ivec3(0, 0, 255));
+  cam.rect = Rect(0, 0, 0.5f, 1);
+  world->Step();
+  EXPECT_EQ(gl->lastStats().clears, 2);
+  const auto px = Frame();
+  EXPECT_EQ(At(px, 300, 320), glm::ivec3(0, 0, 0));
+  EXPECT_EQ(At(px, 60, 320), glm::ivec3(0, 0, 255));
 }
 
 TEST_F(GlFixture, BrokenMeshIsSkippedAndLoggedOnceAndScreenshotWrites) {
