@@ -53,10 +53,17 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
+// Offscreen there is nothing to show; under an X server (Xvfb) the window is mapped, so the
+// swap copies the picture to it as it would on a desktop.
+bool OffscreenDriver() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && std::string(driver) == "offscreen";
+}
+
 void BM_DemoFrameOffscreen720x1280(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::WindowOptions o;
-  o.hidden = true;
+  o.hidden = OffscreenDriver();
   std::string error;
   auto window = engine::Window::Create(o, &error);
   if (!window) {
@@ -94,7 +101,7 @@ BENCHMARK(BM_DemoFrameOffscreen720x1280)->Unit(benchmark::kMillisecond)->MinTime
 void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::WindowOptions o;
-  o.hidden = true;
+  o.hidden = OffscreenDriver();
   std::string error;
   auto window = engine::Window::Create(o, &error);
   if (!window) {

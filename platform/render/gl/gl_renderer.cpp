@@ -476,6 +476,11 @@ struct GlRenderer::Impl {
     return Shader::GetGlobalTexture(name).get();
   }
 
+  // The types a material value can have (others keep what the GLSL gives them).
+  static bool IsMaterialValue(GLenum type) {
+    return type == GL_FLOAT || type == GL_FLOAT_VEC2 || type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4 || type == GL_FLOAT_MAT4;
+  }
+
   // A value by name: the block, the material, the global value, else the GLSL default.
   static void ResolveValue(const UniformSlot& u, const ShaderProperties* block, const ShaderProperties* material, float* out) {
     switch (u.type) {
@@ -590,7 +595,7 @@ struct GlRenderer::Impl {
       p.materialBinding = b.serial;
       for (size_t i = 0; i < p.materialSlots.size(); ++i) {
         UniformSlot& u = p.uniforms[p.materialSlots[i]];
-        if (u.type != GL_SAMPLER_2D) SendCounted(u, &b.values[i * 16]);
+        if (IsMaterialValue(u.type)) SendCounted(u, &b.values[i * 16]);
       }
     }
     // Texture units are context state, not program state: bind on every use (the cache skips

@@ -9,117 +9,68 @@ void GlStateCache::Invalidate() {
 }
 
 void GlStateCache::UseProgram(GLuint program) {
-  if (programKnown_ && program_ == program) return;
-  glUseProgram(program);
-  program_ = program;
-  programKnown_ = true;
-  ++changes_;
+  if (Update(program_, program)) glUseProgram(program);
 }
 
 void GlStateCache::BindVertexArray(GLuint vao) {
-  if (vaoKnown_ && vao_ == vao) return;
-  glBindVertexArray(vao);
-  vao_ = vao;
-  vaoKnown_ = true;
-  ++changes_;
+  if (Update(vao_, vao)) glBindVertexArray(vao);
 }
 
 void GlStateCache::BindFramebuffer(GLuint fbo) {
-  if (fboKnown_ && fbo_ == fbo) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  fbo_ = fbo;
-  fboKnown_ = true;
-  ++changes_;
+  if (Update(fbo_, fbo)) glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
 void GlStateCache::Viewport(GLint x, GLint y, GLsizei w, GLsizei h) {
-  const std::array<GLint, 4> v{x, y, w, h};
-  if (v == viewport_) return;
-  glViewport(x, y, w, h);
-  viewport_ = v;
-  ++changes_;
+  if (Update(viewport_, std::array<GLint, 4>{x, y, w, h})) glViewport(x, y, w, h);
 }
 
+namespace {
+void Toggle(GLenum capability, bool on) {
+  if (on) glEnable(capability);
+  else glDisable(capability);
+}
+}  // namespace
+
 void GlStateCache::DepthTest(bool on) {
-  if (depthTest_ == (on ? kOn : kOff)) return;
-  if (on) glEnable(GL_DEPTH_TEST);
-  else glDisable(GL_DEPTH_TEST);
-  depthTest_ = on ? kOn : kOff;
-  ++changes_;
+  if (Update(depthTest_, on)) Toggle(GL_DEPTH_TEST, on);
 }
 
 void GlStateCache::DepthMask(bool on) {
-  if (depthMask_ == (on ? kOn : kOff)) return;
-  glDepthMask(on ? GL_TRUE : GL_FALSE);
-  depthMask_ = on ? kOn : kOff;
-  ++changes_;
+  if (Update(depthMask_, on)) glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+
+void GlStateCache::Scissor(bool on) {
+  if (Update(scissor_, on)) Toggle(GL_SCISSOR_TEST, on);
 }
 
 void GlStateCache::Cull(CullMode mode) {
   const bool on = mode != CullMode::Off;
-  if (cullOn_ != (on ? kOn : kOff)) {
-    if (on) glEnable(GL_CULL_FACE);
-    else glDisable(GL_CULL_FACE);
-    cullOn_ = on ? kOn : kOff;
-    ++changes_;
-  }
-  if (!on) return;
-  const int face = mode == CullMode::Back ? 0 : 1;
-  if (cullFace_ == face) return;
-  glCullFace(face == 0 ? GL_BACK : GL_FRONT);
-  cullFace_ = face;
-  ++changes_;
+  if (Update(cullOn_, on)) Toggle(GL_CULL_FACE, on);
+  if (on && Update(cullFace_, mode)) glCullFace(mode == CullMode::Back ? GL_BACK : GL_FRONT);
 }
 
 void GlStateCache::Blend(BlendMode mode) {
   const bool on = mode != BlendMode::Opaque;
-  if (blendOn_ != (on ? kOn : kOff)) {
-    if (on) glEnable(GL_BLEND);
-    else glDisable(GL_BLEND);
-    blendOn_ = on ? kOn : kOff;
-    ++changes_;
-  }
-  if (!on || blendFunc_ == int(mode)) return;
+  if (Update(blendOn_, on)) Toggle(GL_BLEND, on);
+  if (!on || !Update(blendFunc_, mode)) return;
   if (mode == BlendMode::Alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-  blendFunc_ = int(mode);
-  ++changes_;
-}
-
-void GlStateCache::Scissor(bool on) {
-  if (scissor_ == (on ? kOn : kOff)) return;
-  if (on) glEnable(GL_SCISSOR_TEST);
-  else glDisable(GL_SCISSOR_TEST);
-  scissor_ = on ? kOn : kOff;
-  ++changes_;
 }
 
 void GlStateCache::BindTexture(int unit, GLuint texture) {
   if (unit < 0 || unit >= kTextureUnits) return;
-  if (activeUnit_ != unit) {
-    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-    activeUnit_ = unit;
-    ++changes_;
-  }
-  if (textureKnown_[size_t(unit)] && textures_[size_t(unit)] == texture) return;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  textures_[size_t(unit)] = texture;
-  textureKnown_[size_t(unit)] = true;
-  ++changes_;
+  if (Update(activeUnit_, unit)) glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+  if (Update(textures_[size_t(unit)], texture)) glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void GlStateCache::ForgetTexture(GLuint texture) {
-  for (size_t u = 0; u < textures_.size(); ++u)
-    if (textures_[u] == texture) textureKnown_[u] = false;
+  for (auto& bound : textures_)
+    if (bound == texture) bound.reset();
 }
 
 void GlStateCache::ConstantAttrib(int index, const glm::vec4& value) {
   if (index < 0 || index >= kAttribs) return;
-  if (attribKnown_[size_t(index)] && attribs_[size_t(index)] == value) return;
-  glVertexAttrib4f(GLuint(index), value.x, value.y, value.z, value.w);
-  attribs_[size_t(index)] = value;
-  attribKnown_[size_t(index)] = true;
-  ++changes_;
+  if (Update(attribs_[size_t(index)], value)) glVertexAttrib4f(GLuint(index), value.x, value.y, value.z, value.w);
 }
 
 void GlStateCache::Apply(const ShaderDesc& d) {

@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <optional>
 
 #include <glm/vec4.hpp>
 
@@ -40,28 +41,33 @@ class GlStateCache {
   // Forgets the binding of a texture that is being deleted.
   void ForgetTexture(GLuint texture);
   // After code bound framebuffers itself (read/draw blits).
-  void ForgetFramebuffer() { fboKnown_ = false; }
+  void ForgetFramebuffer() { fbo_.reset(); }
   // The value a vertex attribute reads when its stream is off (global, not per vertex array).
   void ConstantAttrib(int index, const glm::vec4& value);
   // Depth test, depth writes, face culling and blending as a shader asks.
   void Apply(const ShaderDesc& desc);
 
-  GLuint program() const { return program_; }
-  GLuint vertexArray() const { return vao_; }
+  // GL calls made so far.
   long long changes() const { return changes_; }
 
  private:
-  enum Tri : signed char { kUnknown = -1, kOff = 0, kOn = 1 };
-  GLuint program_ = 0, vao_ = 0, fbo_ = 0;
-  bool programKnown_ = false, vaoKnown_ = false, fboKnown_ = false;
-  std::array<GLint, 4> viewport_{-1, -1, -1, -1};
-  Tri depthTest_ = kUnknown, depthMask_ = kUnknown, cullOn_ = kUnknown, blendOn_ = kUnknown, scissor_ = kUnknown;
-  int cullFace_ = -1, blendFunc_ = -1;
-  int activeUnit_ = -1;
-  std::array<GLuint, kTextureUnits> textures_{};
-  std::array<bool, kTextureUnits> textureKnown_{};
-  std::array<glm::vec4, kAttribs> attribs_{};
-  std::array<bool, kAttribs> attribKnown_{};
+  // Records value as the current one; true when it differs from what is known, so GL must be told.
+  template <class T>
+  bool Update(std::optional<T>& current, const T& value) {
+    if (current && *current == value) return false;
+    current = value;
+    ++changes_;
+    return true;
+  }
+
+  std::optional<GLuint> program_, vao_, fbo_;
+  std::optional<std::array<GLint, 4>> viewport_;
+  std::optional<bool> depthTest_, depthMask_, cullOn_, blendOn_, scissor_;
+  std::optional<CullMode> cullFace_;
+  std::optional<BlendMode> blendFunc_;
+  std::optional<int> activeUnit_;
+  std::array<std::optional<GLuint>, kTextureUnits> textures_{};
+  std::array<std::optional<glm::vec4>, kAttribs> attribs_{};
   long long changes_ = 0;
 };
 
