@@ -39,6 +39,10 @@
 #include "platform/sdk/sdk_runtime.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
+#include "meta/chest/ui_open_chest.h"
+#include "meta/lose/ui_lose.h"
+#include "meta/meta_validation.h"
+#include "meta/unlock/unlock_scene.h"
 #include "squad/squad_registration.h"
 #include "level/props/props_registration.h"
 #include "squad/weapons/weapon_list.h"
@@ -67,6 +71,9 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterHomeAndCameraHelpers,  // Home, UIExit, backdrop, shadow publishers, ripple, billboard
     &Tavik::RegisterGameplayHud,    // kill-streak banner, floating texts, tutorial trigger
     &RegisterRewardComponents,   // RewardPopup (the level reward screen)
+    &RegisterLoseComponents,     // UILose, UILoseC, UILose4, UILoseFree (the lose popups)
+    &RegisterChestComponents,    // UIOpenChest, ChestItemView (the chest room)
+    &RegisterUnlockComponents,   // UISkinReward, UIWeaponReward, UIBonusLevel
 };
 
 template <class T>
@@ -344,6 +351,8 @@ int ValidateContent(const AppOptions& o, std::ostream& out, std::ostream& err) {
   if (content.indexStatus().ok()) {
     ValidateLevels(content, status);
     ValidateSquadGroup(content, "BabyGroup", status);
+    // Every screen the game opens after a level is packaged.
+    ValidateMetaScreens(content, status);
   }
   for (const auto& d : status.warnings) out << "warning: " << d.ToString() << "\n";
   for (const auto& d : status.errors) err << "error: " << d.ToString() << "\n";

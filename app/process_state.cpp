@@ -3,6 +3,7 @@
 #include "enemies/guards/gun_red_man.h"
 #include "enemies/guards/red_man.h"
 #include "framework/assets/asset_manager.h"
+#include "framework/config/config.h"
 #include "framework/config/profile_hooks.h"
 #include "framework/core/game_manager.h"
 #include "framework/core/singleton.h"
@@ -14,6 +15,7 @@
 #include "level/props/grass_machine.h"
 #include "level/props/latch.h"
 #include "level/props/prop_services.h"
+#include "meta/lose/ui_lose_variants.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/attribution_sdk.h"
@@ -47,6 +49,10 @@ void ResetGameProcessState() {
   Gameplay::IsBonus = false;
   Gameplay::ReplayClicked = false;
   LevelHooks::Reset();
+  UILose::ReviveCount = 0;
+  UILoseC::ReviveCount = 0;
+  Config::ResetReviveSwitches();
+  ExperimentManager::WatchAdsToPlayBonus = false;
   GrassField::noGrass = false;
   GrassField::grassDisplayUpdated = true;
   GrassField::Nav() = {};

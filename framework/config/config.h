@@ -82,11 +82,16 @@ class Config : public Singleton<Config> {
   static constexpr bool UsingShatter = true;
   static constexpr bool ShowSkillOneTime = false;
   static constexpr bool ShowSkillEveryReplay = false;
-  static constexpr bool ReviveEnabled = false;
-  static constexpr bool ReviveChapterA = false;
-  static constexpr bool ReviveChapterB = false;
-  static constexpr bool ReviveChapterC = false;
-  static constexpr bool ReviveChapterD = false;
+  // The revive offers after a loss: off in the build; tests and tools may switch them
+  // (ResetReviveSwitches puts them back, with the process reset).
+  static inline bool ReviveEnabled = false;
+  static inline bool ReviveChapterA = false;
+  static inline bool ReviveChapterB = false;
+  static inline bool ReviveChapterC = false;
+  static inline bool ReviveChapterD = false;
+  static void ResetReviveSwitches() {
+    ReviveEnabled = ReviveChapterA = ReviveChapterB = ReviveChapterC = ReviveChapterD = false;
+  }
   static constexpr bool ShopA = true;
   static constexpr bool ShopB = false;
   static constexpr int CharacterIndex = ANDROID_DEFAULT_CHARACTER_INDEX;

@@ -41,7 +41,8 @@ class ExperimentManager {
   static constexpr bool SoundKillStreak1 = true;
   static constexpr bool WeaponAttackAnimation = true;
   static constexpr bool OptimizeReward = false;
-  static constexpr bool WatchAdsToPlayBonus = false;
+  // Off in the build; tests may switch it (the process reset puts it back).
+  static inline bool WatchAdsToPlayBonus = false;
   static constexpr bool ShowSkillStore = false;
   static constexpr bool EnemyWithColors = false;
   static constexpr bool LevelsEnemy = false;

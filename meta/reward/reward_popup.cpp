@@ -582,9 +582,7 @@ void RewardPopup::Continue() {
   if (leaving_) return;
   leaving_ = true;
   PlaySfx("confirm", 1.0f);
-  engine::ComponentHandle<RewardPopup> self = engine::MakeHandle(this);
-  auto leave = [self] {
-    RewardPopup* p = self.get();
+  auto leave = [] {
     SceneManager* sm = Screens();
     if (sm == nullptr) return;
     Profile* profile = Profile::Instance();
@@ -597,16 +595,9 @@ void RewardPopup::Continue() {
     if (bonusOffer) {
       profile->SetLevel(TavikUtils::AddSaturated(profile->Level(), 1));
       sm->OpenScene(SceneID::Gameplay, {}, SceneOpenType::Additive);
-      if (p && p->SceneAvailable(SceneID::BonusLevelPopup)) sm->OpenPopup(SceneID::BonusLevelPopup);
-      else engine::Log::Warning("RewardPopup: the bonus-level offer is not built yet; the level after it is played");
+      sm->OpenPopup(SceneID::BonusLevelPopup);
     } else if (keys > 2) {
-      if (p == nullptr || p->SceneAvailable(SceneID::ChestRoom)) {
-        sm->OpenScene(SceneID::ChestRoom, {}, SceneOpenType::Additive);
-      } else {
-        engine::Log::Warning("RewardPopup: the chest room is not built yet; going on to the next level with " +
-                             std::to_string(keys) + " keys kept");
-        sm->OpenScene(SceneID::Gameplay, {}, SceneOpenType::Additive);
-      }
+      sm->OpenScene(SceneID::ChestRoom, {}, SceneOpenType::Additive);
     } else {
       sm->OpenScene(SceneID::Gameplay, {}, SceneOpenType::Additive);
     }
@@ -616,38 +607,18 @@ void RewardPopup::Continue() {
   else leave();
 }
 
-// ---- Seams and helpers -------------------------------------------------------------------------
-
-bool RewardPopup::SceneAvailable(SceneID id) const {
-  if (sceneAvailable) return sceneAvailable(id);
-  engine::Content* content = engine::Content::Current();
-  if (content == nullptr) return false;
-  const std::string name = SceneNames::GetSceneName(id);
-  const std::vector<std::string> names = content->SceneNames();
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
+// ---- Helpers -------------------------------------------------------------------------
 
 void RewardPopup::OpenUnlockScene(SceneID id, std::any data) {
-  SceneManager* sm = Screens();
-  engine::ComponentHandle<RewardPopup> self = engine::MakeHandle(this);
-  if (SceneAvailable(id) && sm != nullptr) {
+  if (SceneManager* sm = Screens()) {
     sm->ShowLoading(false, 1.0f, [id, data] {
       if (SceneManager* now = Screens()) now->OpenScene(id, data, SceneOpenType::Additive);
     });
     return;
   }
-  // Not built yet: behave as if the unlock scene was declined and handed back at once.
-  engine::Log::Warning("RewardPopup: unlock scene " + SceneNames::GetSceneName(id) +
-                       " is not available; the item stays locked and the screen goes on");
-  if (id == SceneID::SkinReward) {
-    engine::tween::DelayedCall(*this, 0.0f, [self] {
-      if (self.get() && skinRewardCompleteAction) skinRewardCompleteAction();
-    }, true);
-  } else {
-    engine::tween::DelayedCall(*this, 0.0f, [self] {
-      if (self.get() && weaponRewardCompleteAction) weaponRewardCompleteAction();
-    }, true);
-  }
+  // No screen manager (a bare test world): nothing can open; hand back as declined.
+  if (id == SceneID::SkinReward && skinRewardCompleteAction) skinRewardCompleteAction();
+  if (id == SceneID::WeaponReward && weaponRewardCompleteAction) weaponRewardCompleteAction();
 }
 
 void RewardPopup::PlaySfx(std::string_view key, float volume) {

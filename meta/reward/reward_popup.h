@@ -29,12 +29,8 @@
 // when it is destroyed (only if they still belong to it), so an unlock scene that closes after
 // the reward screen has gone calls nothing, instead of a destroyed screen.
 //
-// Seams toward screens that are not built yet (the skin and weapon unlock scenes, the chest
-// room, the bonus-level popup): the screen opens them through the SceneManager only when their
-// scene is available (RewardPopup::sceneAvailable; default: the current content holds a scene of
-// that name). When one is not, it logs one clear line and goes on as the screen would once that
-// scene handed back: an unlock scene as declined (the bar refreshes; the skin bar's weapon bar
-// follows 1 s later), the chest room as the next level (the keys stay).
+// The screens it leads to (SkinReward, WeaponReward, ChestRoom, BonusLevelPopup) are packaged
+// scenes; game --validate-content reports one that is missing.
 //
 // Main thread only.
 #include <any>
@@ -97,9 +93,6 @@ class RewardPopup : public Scene {
   static inline std::function<void()> skinRewardCompleteAction;
   static inline std::function<void()> weaponRewardCompleteAction;
 
-  // Seam: whether the screen `id` can be opened (see the note on top). Empty: the current
-  // content holds a scene of that name.
-  static inline std::function<bool(SceneID id)> sceneAvailable;
   // Every effect the screen plays (key, volume), raised before it goes to the SoundManager.
   static inline engine::Event<std::string_view, float> OnSfx;
 
@@ -207,7 +200,6 @@ class RewardPopup : public Scene {
   void OnSkinRewardComplete();
   void OnWeaponRewardComplete();
   void OpenUnlockScene(SceneID id, std::any data);
-  bool SceneAvailable(SceneID id) const;
   void PlaySfx(std::string_view key, float volume);
   void PopIn(engine::GameObject* object, float duration);
   void SetActive(const engine::ObjectHandle& object, bool active);

@@ -5,8 +5,12 @@
 
 #include <glm/glm.hpp>
 
+#include "framework/profile/profile_links.h"
 #include "framework/profile/skin_data.h"
+#include "framework/profile/weapon_data.h"
 #include "meta/reward/reward_popup.h"
+#include "meta/unlock/unlock_scene.h"
+#include "meta/widgets/meta_widgets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
@@ -26,106 +30,10 @@ using engine::ui::RectTransform;
 using engine::ui::Text;
 using engine::ui::TextAnchor;
 
-const glm::vec4 kBackground{0.11f, 0.17f, 0.32f, 1.0f};
-const glm::vec4 kPanel{0.18f, 0.27f, 0.47f, 1.0f};
-const glm::vec4 kBarBack{0.07f, 0.1f, 0.2f, 1.0f};
+using namespace MetaUi;
+
 const glm::vec4 kSkinFill{0.36f, 0.85f, 0.36f, 1.0f};
 const glm::vec4 kWeaponFill{1.0f, 0.66f, 0.2f, 1.0f};
-const glm::vec4 kGreen{0.27f, 0.78f, 0.31f, 1.0f};
-const glm::vec4 kOrange{1.0f, 0.55f, 0.12f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
-const glm::vec4 kWhite{1.0f};
-
-struct Anchor {
-  glm::vec2 min, max;
-};
-constexpr Anchor kTop{{0.5f, 1.0f}, {0.5f, 1.0f}};
-constexpr Anchor kCentre{{0.5f, 0.5f}, {0.5f, 0.5f}};
-constexpr Anchor kBottom{{0.5f, 0.0f}, {0.5f, 0.0f}};
-constexpr Anchor kTopRight{{1.0f, 1.0f}, {1.0f, 1.0f}};
-
-GameObject* Node(GameObject& parent, const char* name, Anchor a, glm::vec2 size, glm::vec2 position) {
-  GameObject* o = parent.world().CreateObject(name, &parent);
-  auto& rt = o->AddComponent<RectTransform>();
-  rt.SetAnchors(a.min, a.max);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(position);
-  return o;
-}
-
-GameObject* Stretch(GameObject& parent, const char* name) {
-  GameObject* o = parent.world().CreateObject(name, &parent);
-  o->AddComponent<RectTransform>().Stretch();
-  return o;
-}
-
-// An icon by name. Until the app sets the library's root, icons come from the "ui/icons" folder of
-// the content the screen was loaded from.
-std::shared_ptr<engine::ui::Sprite> Icon(const std::string& name) {
-  if (engine::ui::SpriteLibrary::root().empty())
-    if (engine::Content* content = engine::Content::Current())
-      engine::ui::SpriteLibrary::SetRoot((content->root() / "ui" / "icons").string());
-  return engine::ui::SpriteLibrary::Get(name);
-}
-
-// The rounded panel, drawn nine-sliced so its corners keep their shape at any size.
-std::shared_ptr<engine::ui::Sprite> PanelSprite() {
-  static std::weak_ptr<engine::ui::Sprite> cached;
-  if (auto s = cached.lock()) return s;
-  std::shared_ptr<engine::ui::Sprite> base = Icon("panel");
-  if (!base) return nullptr;
-  auto sliced = std::make_shared<engine::ui::Sprite>(*base);
-  const float b = sliced->rect.width * 0.3f;
-  sliced->border = glm::vec4(b);
-  engine::ui::SpriteLibrary::Put("panel_sliced", sliced);
-  cached = sliced;
-  return sliced;
-}
-
-Image& AddImage(GameObject& o, const std::string& icon, glm::vec4 colour, bool raycast = false) {
-  Image& im = o.AddComponent<Image>();
-  im.SetSprite(Icon(icon));
-  im.color = colour;
-  im.preserveAspect = true;
-  im.raycastTarget = raycast;
-  return im;
-}
-
-Image& AddPanel(GameObject& o, glm::vec4 colour, bool raycast = false) {
-  Image& im = o.AddComponent<Image>();
-  im.SetSprite(PanelSprite());
-  im.type = engine::ui::ImageType::Sliced;
-  im.color = colour;
-  im.raycastTarget = raycast;
-  return im;
-}
-
-Text& AddText(GameObject& o, const std::string& value, float size, glm::vec4 colour,
-              TextAnchor alignment = TextAnchor::MiddleCenter) {
-  Text& t = o.AddComponent<Text>();
-  t.text = value;
-  t.fontSize = size;
-  t.color = colour;
-  t.alignment = alignment;
-  t.horizontalWrap = false;
-  return t;
-}
-
-engine::ui::Button& AddButton(GameObject& parent, const char* name, Anchor a, glm::vec2 size, glm::vec2 position,
-                              glm::vec4 colour, const std::string& label, const char* icon) {
-  GameObject* o = Node(parent, name, a, size, position);
-  AddPanel(*o, colour, /*raycast*/ true);
-  auto& button = o->AddComponent<engine::ui::Button>();
-  const float iconSize = size.y * 0.6f;
-  if (icon != nullptr) {
-    GameObject* i = Node(*o, "Icon", {{0.0f, 0.5f}, {0.0f, 0.5f}}, {iconSize, iconSize}, {iconSize * 0.5f + 24.0f, 0.0f});
-    AddImage(*i, icon, kWhite);
-  }
-  GameObject* l = Stretch(*o, "Label");
-  if (icon != nullptr) l->GetComponent<RectTransform>()->SetAnchoredPosition({iconSize * 0.5f, 0.0f});
-  AddText(*l, label, size.y * 0.42f, kWhite);
-  return button;
-}
 
 // One progress bar: the group, its popped panel with the preview and the bar.
 struct BarParts {
@@ -175,15 +83,10 @@ const std::vector<const char*>& RewardIconNames() {
 
 void BuildRewardView(RewardPopup& p) {
   GameObject& root = p.gameObject();
-  GameObject* canvasObject = root.world().CreateObject("Canvas", &root);
-  canvasObject->AddComponent<RectTransform>();
-  canvasObject->AddComponent<engine::ui::Canvas>();
-  GameObject& canvas = *canvasObject;
+  GameObject& canvas = *MakeCanvas(root);
 
   // Backdrop.
-  GameObject* back = Stretch(canvas, "Background");
-  Image& bg = back->AddComponent<Image>();
-  bg.color = kBackground;
+  AddBackdrop(canvas, kBackground);
   GameObject* rays = Node(canvas, "Rays", kTop, {900.0f, 900.0f}, {0.0f, -380.0f});
   AddImage(*rays, "rays", glm::vec4(1.0f, 1.0f, 1.0f, 0.08f));
 
@@ -246,7 +149,28 @@ void BuildRewardView(RewardPopup& p) {
   p.getWeapon = engine::MakeHandle(&AddButton(*bars, "GetWeapon", kTop, {420.0f, 110.0f}, {0.0f, -820.0f}, kGreen,
                                               "Get it", "play"));
   GameObject* skinFx = Node(*bars, "SkinFx", kTop, {10.0f, 10.0f}, {0.0f, -620.0f});
-  p.skinFx = engine::MakeHandle(&skinFx->AddComponent<SkinsFx>());
+  SkinsFx& fx = skinFx->AddComponent<SkinsFx>();
+  p.skinFx = engine::MakeHandle(&fx);
+  // One glow per skin, in the skin's colour, named after it; the full bar lights the next skin's.
+  const auto& skins = GetProfileLinks().skins;
+  for (const std::shared_ptr<const SkinData>& skin : skins ? skins() : std::vector<std::shared_ptr<const SkinData>>{}) {
+    if (!skin || skin->name.empty()) continue;
+    GameObject* glow = Node(*skinFx, skin->name.c_str(), kCentre, {300.0f, 300.0f}, {-230.0f, 0.0f});
+    AddImage(*glow, "rays", glm::vec4(skin->Color.r, skin->Color.g, skin->Color.b, 0.6f));
+    glow->SetActive(false);
+    fx.fxs.push_back(engine::MakeHandle(glow));
+  }
+  // One 3D preview per weapon of the list, named after it (the holder shows the bar's weapon).
+  PreviewWeaponHolder* holder = p.previewWeaponHolder.get();
+  engine::Content* content = engine::Content::Current();
+  const auto& weapons = GetProfileLinks().weapons;
+  for (const std::shared_ptr<const WeaponData>& weapon :
+       weapons ? weapons() : std::vector<std::shared_ptr<const WeaponData>>{}) {
+    const std::string id = weapon ? WeaponPreviewId(weapon->WeaponName()) : std::string();
+    if (id.empty() || holder == nullptr || content == nullptr) continue;
+    if (GameObject* made = content->Instantiate(id, &holder->gameObject()))
+      if (PreviewWeapon* preview = made->GetComponent<PreviewWeapon>()) holder->previewWeapons.push_back(engine::MakeHandle(preview));
+  }
 
   // Leaving and the five-fold offer.
   p.continueButton = engine::MakeHandle(
@@ -255,12 +179,8 @@ void BuildRewardView(RewardPopup& p) {
   p.bonusLevelGroup = engine::MakeHandle(bonus);
   p.x5GemButton =
       engine::MakeHandle(&AddButton(*bonus, "X5", kTop, {460.0f, 140.0f}, {0.0f, -70.0f}, kGreen, "x5 GEMS", "gem"));
-  GameObject* noThanks = Node(*bonus, "NoThanks", kBottom, {360.0f, 70.0f}, {0.0f, 40.0f});
-  Image& ntBack = noThanks->AddComponent<Image>();
-  ntBack.color = glm::vec4(0.0f, 0.0f, 0.0f, 0.01f);  // a hit area; the text is what shows
-  p.noThanksButtoon = engine::MakeHandle(&noThanks->AddComponent<engine::ui::Button>());
-  GameObject* ntLabel = Stretch(*noThanks, "Label");
-  AddText(*ntLabel, "No, thanks", 32.0f, glm::vec4(0.85f, 0.9f, 1.0f, 1.0f));
+  p.noThanksButtoon =
+      engine::MakeHandle(&AddTextButton(*bonus, "NoThanks", kBottom, {360.0f, 70.0f}, {0.0f, 40.0f}, "No, thanks"));
 
   // Effects.
   GameObject* collect = Node(canvas, "CollectFx", kTopRight, {260.0f, 260.0f}, {-105.0f, -60.0f});
@@ -277,9 +197,7 @@ void BuildRewardView(RewardPopup& p) {
 }
 
 void ShowSkinPicture(RewardPopup& popup, const SkinData& skin) {
-  SkinController* model = popup.rewardSkinController.get();
-  if (model == nullptr) return;
-  if (Image* im = model->GetComponent<Image>()) im->color = glm::vec4(skin.Color.r, skin.Color.g, skin.Color.b, 1.0f);
+  if (SkinController* model = popup.rewardSkinController.get()) MetaUi::ShowSkinPicture(*model, skin);
 }
 
 GameObject* MakeFlyingGem(RewardPopup& popup, GameObject& parent, int index) {

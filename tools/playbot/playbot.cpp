@@ -45,7 +45,10 @@
 #include "level/props/proximity_door.h"
 #include "level/props/spike_trap.h"
 #include "level/props/vents.h"
+#include "meta/chest/chest_item_view.h"
+#include "meta/chest/ui_open_chest.h"
 #include "meta/reward/reward_popup.h"
+#include "meta/unlock/unlock_scene.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -836,7 +839,34 @@ RewardPopup* OpenReward(engine::World& world) {
     if (p->continueButton.get()) return p;
   return nullptr;
 }
+// A control's path when it is shown and takes presses, else "".
+template <class Ui>
+std::string Pressable(Ui& ui, const engine::ComponentHandle<engine::ui::Button>& b) {
+  if (b.get() == nullptr) return {};
+  const std::string path = b->gameObject().path();
+  return ui.IsVisible(path) && ui.IsInteractable(path) ? path : std::string();
+}
 }  // namespace
+
+bool PlayBot::PassMetaScreens() {
+  engine::World& world = session_.world();
+  // An unlock scene: declined as soon as its no-thanks shows.
+  for (UnlockScene* s : world.FindObjectsOfType<UnlockScene>())
+    if (!s->contined)
+      if (const std::string path = Pressable(session_.ui(), s->noThanksButton); !path.empty()) return session_.ui().Click(path);
+  // The chest room: every key opens a chest, then no-thanks.
+  for (UIOpenChest* room : world.FindObjectsOfType<UIOpenChest>()) {
+    if (room->leaving()) continue;
+    if (room->Key > 0) {
+      for (auto& h : room->items)
+        if (ChestItemView* chest = h.get(); chest != nullptr && !chest->opened)
+          return session_.ui().Click(chest->gameObject().path());
+    }
+    if (const std::string path = Pressable(session_.ui(), room->noThanksButton); !path.empty())
+      return session_.ui().Click(path);
+  }
+  return false;
+}
 
 bool PlayBot::WaitForReward(double maxSeconds) {
   const double deadline = session_.simulatedSeconds() + maxSeconds;
@@ -845,6 +875,7 @@ bool PlayBot::WaitForReward(double maxSeconds) {
       const std::string path = p->continueButton.get()->gameObject().path();
       if (session_.ui().IsVisible(path) && session_.ui().IsInteractable(path)) return true;
     }
+    PassMetaScreens();
     session_.Step();
   }
   if (RewardPopup* p = OpenReward(session_.world())) {
@@ -881,6 +912,7 @@ bool PlayBot::ContinueFromReward(double maxSeconds) {
   while (session_.simulatedSeconds() <= deadline) {
     Gameplay* gp = LiveGameplay();
     if (!levelBefore && gp && gp->Level() && gp->LevelObject() && gp->Playing()) return true;
+    PassMetaScreens();
     session_.Step();
   }
   Gameplay* gp = LiveGameplay();

@@ -13,6 +13,7 @@
 //   Tavik::Playbot::PlayBot bot(game);
 //   BotResult r = bot.PlayLevel(60.0);                   // tap, steer, board: until win or loss
 //   bot.WaitForReward(30.0);  bot.ContinueFromReward(15.0);   // through the reward screen's button
+//                                                        // (and the unlock scenes and chest room)
 //   bot.PlanRoute(20.0);                                 // or only plan, without playing
 //
 // How a level is played:
@@ -162,6 +163,10 @@ class PlayBot {
   // Presses the reward screen's continue button through the UI hit test, then steps until a new
   // gameplay screen has loaded its level. False (see lastError) when that does not happen.
   bool ContinueFromReward(double maxSeconds);
+  // One press on the screens between two levels, when one waits for it: an unlock scene is
+  // declined, the chest room's keys open chests and then its no-thanks is pressed. False when
+  // nothing was pressed.
+  bool PassMetaScreens();
   const std::string& lastError() const { return error_; }
   // Every 30 frames a line on stderr: leader, aim, joystick base, finger, stick, route.
   void SetTrace(bool on) { trace_ = on; }

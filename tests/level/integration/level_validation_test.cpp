@@ -12,6 +12,7 @@
 #include "framework/core/singleton.h"
 #include "level/field/grass_field.h"
 #include "level/field/level_validation.h"
+#include "meta/meta_validation.h"
 #include "squad/units/gameplay_data.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
@@ -148,6 +149,24 @@ TEST_F(ContentCopy, SquadGroupWithoutUnitsIsRejected) {
   ASSERT_EQ(status.errors.size(), 1u) << status.Summary();
   EXPECT_NE(status.errors.front().message.find("no squad unit"), std::string::npos);
   EXPECT_NE(status.errors.front().file.find("BabyGroup.json"), std::string::npos);
+}
+
+// Every screen the game opens after a level is packaged; a missing one, or one that carries
+// another screen, is a content error naming it.
+TEST_F(ContentCopy, TheScreensAfterALevelArePackagedAndAMissingOneIsAnError) {
+  {
+    engine::ContentStatus status;
+    Tavik::ValidateMetaScreens(Open(), status);
+    EXPECT_TRUE(status.ok()) << status.Summary();
+  }
+  fs::remove(root / "content" / "scenes" / "ChestRoom.scene.json");
+  Write("scenes/LosePopup4.scene.json",
+        R"({"kind": "scene", "roots": [{"name": "LosePopup4", "components": [{"type": "UILose"}]}]})");
+  engine::ContentStatus status;
+  Tavik::ValidateMetaScreens(Open(), status);
+  ASSERT_EQ(status.errors.size(), 2u) << status.Summary();
+  EXPECT_NE(status.Summary().find("'ChestRoom' is missing"), std::string::npos) << status.Summary();
+  EXPECT_NE(status.Summary().find("'LosePopup4' carries no UILose4"), std::string::npos) << status.Summary();
 }
 
 // The gameplay screen carries the squad unit template the level's units are made from.

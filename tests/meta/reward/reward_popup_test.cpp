@@ -33,7 +33,9 @@
 #include "platform/ui/test_driver.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
+#include "platform/render/render_content.h"
 #include "squad/skins/skin_controller.h"
+#include "squad/squad_registration.h"
 
 namespace Tavik {
 namespace {
@@ -102,11 +104,12 @@ class RewardTest : public ::testing::Test {
     Ads::SetServices(s);
     sfx = RewardPopup::OnSfx.Subscribe([this](std::string_view key, float) { ++sounds[std::string(key)]; });
     Gameplay::IsBonus = false;
-    RewardPopup::sceneAvailable = {};
 
     world = std::make_unique<engine::World>();
     registry = std::make_unique<engine::Registry>();
     RegisterRewardComponents(*registry);
+    RegisterSquadComponents(*registry);        // the weapon previews of the weapon bar
+    engine::RegisterRenderComponents(*registry);
     content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, *registry);
     world->SetSceneLoader([this](engine::Scene& scene, std::string& err) {
       if (scene.name() == "Reward") {
@@ -115,7 +118,8 @@ class RewardTest : public ::testing::Test {
         if (!ok) err = status.Summary();
         return ok;
       }
-      if (scene.name() == "Gameplay" || scene.name() == "ChestRoom" || scene.name() == "SkinReward") {
+      if (scene.name() == "Gameplay" || scene.name() == "ChestRoom" || scene.name() == "SkinReward" ||
+          scene.name() == "WeaponReward") {
         world->CreateObject(scene.name(), scene)->AddComponent<Tavik::Scene>();
         return true;
       }
@@ -137,7 +141,6 @@ class RewardTest : public ::testing::Test {
     Ads::SetServices({});
     network.Reset();
     Gameplay::IsBonus = false;
-    RewardPopup::sceneAvailable = {};
     ResetSingletons();
     ResetProfileLinks();
     ResetStartupProfileHooks();
@@ -213,27 +216,27 @@ TEST_F(RewardTest, SummaryTypesTheRecordAndTheFirstSkinBarCountsUpWithASoundPerU
   EXPECT_EQ(p->rewardSkinController->gameObject().layer(), 12) << "the preview character is on the result layer";
 }
 
-TEST_F(RewardTest, AFullSkinBarCreditsTheLevelGemsAgainCarriesOverAndGoesOnToTheWeaponBar) {
+TEST_F(RewardTest, AFullSkinBarCreditsTheLevelGemsAgainCarriesOverAndGoesOnToTheWeaponBarAfterTheHandBack) {
   StartAds(true);
   profile->SetProgressSkinValue(10);
-  engine::LogCapture log;
   RewardPopup* p = Open(/*gems*/ 12, /*white*/ 5, /*killed*/ 0);
   ASSERT_NE(p, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return Shown(p->continueButton); }))
-      << "an unlock scene that is not built yet must not stall the screen";
+  ASSERT_TRUE(RunUntil([&] { return ScreenShown("SkinReward"); })) << "the full bar opens the unlock scene";
   EXPECT_EQ(profile->CoinAmount(), 112) << "a full skin bar pays the level's gems once more";
   EXPECT_EQ(TextOf(p->gemText), "112");
   EXPECT_EQ(profile->ProgressSkinValue(), 3) << "15 of 12: 3 carry over";
   EXPECT_EQ(profile->RewardSkinIndex(), 1) << "the next bar leads to the next locked skin";
   EXPECT_EQ(sounds["gift_finish"], 1);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "SkinReward")) << "the missing unlock scene is named";
+  EXPECT_FALSE(Shown(p->loadingWeapon)) << "the weapon bar waits for the hand-back";
+  ASSERT_TRUE(RewardPopup::skinRewardCompleteAction);
+  RewardPopup::skinRewardCompleteAction();
+  ASSERT_TRUE(RunUntil([&] { return Shown(p->continueButton); }));
   EXPECT_TRUE(Shown(p->loadingWeapon)) << "the weapon bar ran after the skin bar handed back";
   EXPECT_EQ(TextOf(p->progressSkinText), "3/12") << "the hand-back refreshed the skin bar";
 }
 
-TEST_F(RewardTest, AFullSkinBarOpensTheUnlockSceneWhenItExists) {
+TEST_F(RewardTest, AFullSkinBarOpensTheUnlockSceneWithTheSkinOnOffer) {
   StartAds(true);
-  RewardPopup::sceneAvailable = [](SceneID id) { return id == SceneID::SkinReward; };
   profile->SetProgressSkinValue(12);
   RewardPopup* p = Open(3, 0, 0);
   ASSERT_NE(p, nullptr);
@@ -326,7 +329,6 @@ TEST_F(RewardTest, AVideoThatIsNotWatchedLeavesTheOfferAsItWas) {
 struct LeaveCase {
   const char* name;
   int keys;
-  bool chestRoomBuilt;
   const char* next;
 };
 class RewardLeave : public RewardTest, public ::testing::WithParamInterface<LeaveCase> {};
@@ -334,7 +336,6 @@ class RewardLeave : public RewardTest, public ::testing::WithParamInterface<Leav
 TEST_P(RewardLeave, ContinueOpensTheChestRoomOnlyWithThreeKeys) {
   const LeaveCase& c = GetParam();
   StartAds(true);
-  RewardPopup::sceneAvailable = [&c](SceneID id) { return id == SceneID::ChestRoom && c.chestRoomBuilt; };
   profile->SetKeyAmount(c.keys);
   RewardPopup* p = Open(3, 0, 0);
   ASSERT_NE(p, nullptr);
@@ -354,10 +355,8 @@ TEST_P(RewardLeave, ContinueOpensTheChestRoomOnlyWithThreeKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RewardLeave,
-                         ::testing::Values(LeaveCase{"NoKeys", 0, true, "Gameplay"},
-                                           LeaveCase{"TwoKeys", 2, true, "Gameplay"},
-                                           LeaveCase{"ThreeKeys", 3, true, "ChestRoom"},
-                                           LeaveCase{"ThreeKeysChestRoomNotBuilt", 3, false, "Gameplay"}),
+                         ::testing::Values(LeaveCase{"NoKeys", 0, "Gameplay"}, LeaveCase{"TwoKeys", 2, "Gameplay"},
+                                           LeaveCase{"ThreeKeys", 3, "ChestRoom"}),
                          [](const ::testing::TestParamInfo<LeaveCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RewardTest, NoThanksLeavesWithItsOwnPlacement) {
