@@ -24,6 +24,7 @@
 #include "platform/sdk/sdk_settings.h"
 #include "platform/sdk/social_sdk.h"
 #include "squad/runes/rune_flags.h"
+#include "platform/ui/sprite.h"
 
 namespace Tavik {
 
@@ -63,6 +64,8 @@ void ResetGameProcessState() {
   GunRedMan::GunRedmanCount = 0;
   RedMan::OnDead.Clear();
   FreezeRune::CurrentType = FreezeRune::FreezeType::Snow;
+  // The icon folder belongs to the content of the last boot.
+  engine::ui::SpriteLibrary::SetRoot({});
 }
 
 }  // namespace Tavik

@@ -33,15 +33,20 @@ class AfterLevel : public RealGame {
   }
   bool Pressable(const engine::ComponentHandle<engine::ui::Button>& b) {
     if (b.get() == nullptr) return false;
+    engine::ui::TestDriver ui(*world);
     const std::string path = b->gameObject().path();
-    return ui->IsVisible(path) && ui->IsInteractable(path);
+    return ui.IsVisible(path) && ui.IsInteractable(path);
   }
-  bool Press(const engine::ComponentHandle<engine::ui::Button>& b) {
-    const bool ok = b.get() != nullptr && ui->Click(b->gameObject().path());
-    if (!ok) ADD_FAILURE() << ui->lastError();
+  // A click through the real hit test; the driver's pointer lives only for the click.
+  bool Click(const std::string& path) {
+    engine::ui::TestDriver ui(*world);
+    const bool ok = ui.Click(path);
+    if (!ok) ADD_FAILURE() << ui.lastError();
     return ok;
   }
-  std::unique_ptr<engine::ui::TestDriver> ui;
+  bool Press(const engine::ComponentHandle<engine::ui::Button>& b) {
+    return b.get() != nullptr && Click(b->gameObject().path());
+  }
 };
 
 TEST_F(AfterLevel, AFullSkinBarOpensTheSkinSceneAndThreeKeysLeadThroughTheChestRoom) {
@@ -55,8 +60,8 @@ TEST_F(AfterLevel, AFullSkinBarOpensTheSkinSceneAndThreeKeysLeadThroughTheChestR
         return g != nullptr && g->Initialized() && g->LeaderBaby() != nullptr;
       },
       600));
-  world->CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
-  ui = std::make_unique<engine::ui::TestDriver>(*world);
+  if (world->FindObjectOfType<engine::ui::EventSystem>() == nullptr)
+    world->CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
   Tavik::Profile* profile = Tavik::Profile::Instance();
   // The skin bar stands full; three keys are held.
   profile->SetProgressSkinValue(12);
@@ -65,9 +70,14 @@ TEST_F(AfterLevel, AFullSkinBarOpensTheSkinSceneAndThreeKeysLeadThroughTheChestR
   ASSERT_NE(offered, nullptr) << "the packaged catalogue has locked skins";
   ASSERT_EQ(profile->SkinProgressAmount(), 12) << "the first skin target";
 
+  for (int tries = 0; tries < 20 && !Tavik::Gameplay::Instance()->Started(); ++tries) {
+    const int64_t at = Frame() + 1;
+    script.AtFrame(at, engine::InputEvent::Down(kStickAt));
+    script.AtFrame(at + 1, engine::InputEvent::Up(kStickAt));
+    Steps(15);
+  }
+  ASSERT_TRUE(Tavik::Gameplay::Instance()->Started());
   const int64_t at = Frame() + 1;
-  script.AtFrame(at, engine::InputEvent::Down(kStickAt));
-  script.AtFrame(at + 1, engine::InputEvent::Up(kStickAt));
   Drag(at + 10, kStickAt, kStickUp, 1400);
   ASSERT_TRUE(StepUntil([&] { return Live<Tavik::UISkinReward>() != nullptr; }, 2400))
       << "the won level's full skin bar did not open the skin scene";
@@ -75,6 +85,7 @@ TEST_F(AfterLevel, AFullSkinBarOpensTheSkinSceneAndThreeKeysLeadThroughTheChestR
   ASSERT_EQ(scene->skin, offered) << "the scene offers the skin the bar led to";
   EXPECT_EQ(profile->SkinRequirementIndex(), 1) << "the next skin bar aims at the next target";
   ASSERT_TRUE(StepUntil([&] { return Pressable(scene->adsButton); }, 120));
+  Steps(40);  // the loading shield that covered the opening fades out
   ASSERT_TRUE(Press(scene->adsButton));
   ASSERT_TRUE(StepUntil([&] { return Live<Tavik::UISkinReward>() && Pressable(scene->acceptButton); }, 400))
       << "the watched video leads to the accept button";
@@ -86,12 +97,13 @@ TEST_F(AfterLevel, AFullSkinBarOpensTheSkinSceneAndThreeKeysLeadThroughTheChestR
   Tavik::RewardPopup* reward = Live<Tavik::RewardPopup>();
   ASSERT_NE(reward, nullptr);
   ASSERT_TRUE(StepUntil([&] { return Pressable(reward->continueButton); }, 900));
+  Steps(40);
   ASSERT_TRUE(Press(reward->continueButton));
   ASSERT_TRUE(StepUntil([&] { return Live<Tavik::UIOpenChest>() != nullptr; }, 300)) << "three keys: the chest room";
   Tavik::UIOpenChest* room = Live<Tavik::UIOpenChest>();
-  Steps(5);
+  Steps(40);
   const int gems = profile->CoinAmount();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ui->Click(room->items[static_cast<std::size_t>(i)]->gameObject().path())) << ui->lastError();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Click(room->items[static_cast<std::size_t>(i)]->gameObject().path()));
   EXPECT_GE(profile->CoinAmount(), gems + 90);
   ASSERT_TRUE(StepUntil([&] { return Pressable(room->noThanksButton); }, 200));
   ASSERT_TRUE(Press(room->noThanksButton));

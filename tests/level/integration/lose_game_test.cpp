@@ -38,17 +38,22 @@ class LoseGame : public RealGame {
         },
         600))
         << "the squad never stood ready";
-    // The first tap starts the attempt.
-    const int64_t at = Frame() + 1;
-    script.AtFrame(at, engine::InputEvent::Down(kStickAt));
-    script.AtFrame(at + 1, engine::InputEvent::Up(kStickAt));
-    Steps(10);
-    ASSERT_TRUE(Tavik::Gameplay::Instance()->Started());
+    ASSERT_TRUE(StartAttempt());
+  }
+  // Taps until the attempt starts (the home overlay takes taps once it has come in).
+  bool StartAttempt() {
+    for (int tries = 0; tries < 20 && !Tavik::Gameplay::Instance()->Started(); ++tries) {
+      const int64_t at = Frame() + 1;
+      script.AtFrame(at, engine::InputEvent::Down(kStickAt));
+      script.AtFrame(at + 1, engine::InputEvent::Up(kStickAt));
+      Steps(15);
+    }
+    return Tavik::Gameplay::Instance()->Started();
   }
   // Every standing unit takes a deadly hit.
   void WipeOutSquad() {
     for (Tavik::Baby* b : Tavik::BabyGroup::Instance()->Babies())
-      if (b->gameObject().activeInHierarchy() && b->State() != Tavik::BabyState::Dead)
+      if (b->gameObject().activeInHierarchy() && b->State() != Tavik::Baby::BabyState::Dead)
         b->TakeDamage(Tavik::DamageInfo(Tavik::DamageType::Normal, {0.0f, 0.0f, 1.0f}, 100000));
   }
   template <class T>
@@ -68,20 +73,19 @@ class LoseGame : public RealGame {
   int StandingUnits() const {
     int n = 0;
     for (Tavik::Baby* b : Tavik::BabyGroup::Instance()->Babies())
-      if (b->gameObject().activeInHierarchy() && b->State() != Tavik::BabyState::Dead) ++n;
+      if (b->gameObject().activeInHierarchy() && b->State() != Tavik::Baby::BabyState::Dead) ++n;
     return n;
   }
+  // A click through the real hit test; the driver's pointer lives only for the click, so the
+  // scripted input drives the joystick again afterwards.
   bool Click(const std::string& path) {
-    if (ui == nullptr) {
-      if (world->FindObjectOfType<engine::ui::EventSystem>() == nullptr)
-        world->CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
-      ui = std::make_unique<engine::ui::TestDriver>(*world);
-    }
-    const bool ok = ui->Click(path);
-    if (!ok) ADD_FAILURE() << ui->lastError();
+    if (world->FindObjectOfType<engine::ui::EventSystem>() == nullptr)
+      world->CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    engine::ui::TestDriver ui(*world);
+    const bool ok = ui.Click(path);
+    if (!ok) ADD_FAILURE() << ui.lastError();
     return ok;
   }
-  std::unique_ptr<engine::ui::TestDriver> ui;
 };
 
 TEST_F(LoseGame, AWipedOutSquadReachesTheLosePopupAndAFreeReviveLetsTheLevelBeWon) {
@@ -102,6 +106,7 @@ TEST_F(LoseGame, AWipedOutSquadReachesTheLosePopupAndAFreeReviveLetsTheLevelBeWo
   ASSERT_TRUE(StepUntil([&] { return StandingUnits() == 3; }, 180)) << "3 units come back";
   EXPECT_TRUE(StepUntil([&] { return world->FindObjectsOfType<Tavik::UILose>(false).empty(); }, 60))
       << "the popup closed";
+  Steps(60);  // the popup shield fades, the units have grown back
 
   // The revived squad walks up the lane to the finish.
   const int startLevel = Tavik::Profile::Instance()->Level();
@@ -211,11 +216,13 @@ TEST_F(LoseGame, TheSwitchesOpenTheVariantsAndTheirWaysOnWork) {
   // Variant C after a revive: the lost chapter goes back to its first level.
   gp = Tavik::Gameplay::Instance();
   ASSERT_TRUE(StepUntil([] { return Tavik::BabyGroup::Instance() && Tavik::BabyGroup::Instance()->LeaderBaby(); }, 600));
+  ASSERT_TRUE(StartAttempt());
   Tavik::Config::ReviveChapterD = false;
   Tavik::Config::ReviveChapterC = true;
   profile->SetReviveChapterCount(1);
   WipeOutSquad();
   ASSERT_GT(WaitForPopup<Tavik::UILoseC>(), 0);
+  Steps(150);  // the close controls pop in after 2 s
   ASSERT_TRUE(Click("SceneManager/popups/LosePopupC/Canvas/Panel/CloseBottom"));
   EXPECT_EQ(profile->Level(), 6);
   EXPECT_EQ(profile->ReviveChapterCount(), 0);

@@ -348,6 +348,11 @@ TEST(GiftItems, ASkinPrizeNamesItsPictureByCharacterIndexAndGemsHaveNone) {
   ResetProfileLinks();
 }
 
+TEST(ChestSounds, TheRoomsSoundsArePackaged) {
+  for (const char* key : {"newskin", "openchest", "coin_collect"})
+    EXPECT_TRUE(fs::exists(fs::path(GAME_CONTENT_DIR) / "sound" / (std::string(key) + ".wav"))) << key;
+}
+
 TEST(ChestIcons, EveryPictureOfTheRoomLoads) {
   engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
   for (const char* name : ChestIconNames()) EXPECT_NE(engine::ui::SpriteLibrary::Get(name), nullptr) << name;

@@ -1,0 +1,329 @@
+// The skin and weapon unlock scenes and the bonus-level offer on a headless world: the real
+// scene files, profile, ads (over the local ad network) and screen manager, with the reward
+// screen's hand-back callbacks counted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/config/profile_hooks.h"
+#include "framework/core/dev_build.h"
+#include "framework/core/singleton.h"
+#include "framework/profile/profile.h"
+#include "framework/profile/profile_links.h"
+#include "framework/profile/save_passphrase.h"
+#include "framework/profile/skin_data.h"
+#include "framework/profile/weapon_data.h"
+#include "framework/screens/scene_manager.h"
+#include "framework/services/ads.h"
+#include "meta/reward/reward_popup.h"
+#include "meta/unlock/ui_bonus_level.h"
+#include "meta/unlock/unlock_scene.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/data/content.h"
+#include "platform/data/registry.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/render/render_content.h"
+#include "platform/sdk/ad_network.h"
+#include "platform/storage/storage_paths.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/test_driver.h"
+#include "platform/ui/ui.h"
+#include "squad/skins/skin_controller.h"
+#include "squad/squad_registration.h"
+
+namespace Tavik {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<const SkinData> Skin(const std::string& id, bool locked = true) {
+  auto s = std::make_shared<SkinData>();
+  s->Locked = locked;
+  s->name = id;
+  return s;
+}
+std::shared_ptr<const WeaponData> Weapon(const std::string& id) {
+  auto w = std::make_shared<WeaponData>();
+  w->name = id;
+  return w;
+}
+
+class Unlock : public ::testing::Test {
+ protected:
+  engine::AdNetwork& network = engine::AdNetwork::Get();
+  std::unique_ptr<engine::World> world;
+  std::unique_ptr<engine::Registry> registry;
+  std::unique_ptr<engine::Content> content;
+  SceneManager* screens = nullptr;
+  Profile* profile = nullptr;
+  fs::path root;
+  std::vector<std::string> adEvents;
+  int skinHandBacks = 0, weaponHandBacks = 0;
+  std::vector<std::shared_ptr<const SkinData>> skins{Skin("skins1"), Skin("skins2")};
+  std::vector<std::shared_ptr<const WeaponData>> weapons{Weapon("Default"), Weapon("DragonKick"), Weapon("BombWeapon")};
+  engine::InputState input;
+  engine::ScriptedInput script;
+  engine::Subscription inputHook;
+
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "unlock-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    root = tmpl;
+    engine::StorageConfig c;
+    c.dataDir = root / "data";
+    c.settingsFile = root / "settings.json";
+    engine::SetStorageConfig(c);
+    SetSavePassphraseOverride(std::string("Test4321"));
+    ResetSingletons();
+    ResetProfileLinks();
+    ResetStartupProfileHooks();
+    GetProfileLinks().playSfx = [](std::string_view, float) {};
+    GetProfileLinks().logEvent = [](const std::string&) {};
+    GetProfileLinks().skins = [this] { return skins; };
+    GetProfileLinks().weapons = [this] { return weapons; };
+    engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
+    network.Reset();
+    network.settings().adDuration = 0.5;
+    AdsServices s;
+    s.logEvent = [this](const std::string& name, const AdsEventParams& p) {
+      auto it = p.find("place");
+      adEvents.push_back(it == p.end() ? name : name + "|" + it->second);
+    };
+    s.config = [] {
+      AdsConfig cfg;
+      cfg.interstitialCappingTime = 0.0f;
+      cfg.firstInterstitialCappingTime = 0.0f;
+      cfg.interstitialRewardedVideoCappingTime = 0.0f;
+      return cfg;
+    };
+    s.showToast = [](const std::string&) {};
+    Ads::SetServices(s);
+    RewardPopup::skinRewardCompleteAction = [this] { ++skinHandBacks; };
+    RewardPopup::weaponRewardCompleteAction = [this] { ++weaponHandBacks; };
+    DevBuild::SetEnabled(false);
+
+    world = std::make_unique<engine::World>();
+    registry = std::make_unique<engine::Registry>();
+    RegisterUnlockComponents(*registry);
+    RegisterSquadComponents(*registry);
+    engine::RegisterRenderComponents(*registry);
+    content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, *registry);
+    content->InstallSceneLoader(*world);
+    input.SetSource(&script);
+    inputHook = world->AddFrameHook(engine::FramePhase::Input, [this] {
+      input.BeginFrame({world->time().frameCount() - 1, world->time().realtimeSinceStartupAsDouble()});
+    });
+    engine::Scene& boot = world->CreateScene("GameManager");
+    screens = &world->CreateObject("SceneManager", boot)->AddComponent<SceneManager>();
+    world->CreateObject("EventSystem", boot)->AddComponent<engine::ui::EventSystem>();
+    profile = Profile::Instance();
+    ASSERT_NE(profile, nullptr);
+    profile->SetLevel(3);
+    Ads::Instance()->Init();
+    Run(0.5);
+  }
+
+  void TearDown() override {
+    inputHook.Reset();
+    world.reset();
+    content.reset();
+    Ads::SetServices({});
+    network.Reset();
+    RewardPopup::skinRewardCompleteAction = {};
+    RewardPopup::weaponRewardCompleteAction = {};
+    DevBuild::SetEnabled(false);
+    ResetSingletons();
+    ResetProfileLinks();
+    ResetStartupProfileHooks();
+    SetSavePassphraseOverride(std::nullopt);
+    engine::SetStorageConfig({});
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world->Step();
+  }
+  void Run(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds = 10.0) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60.0); ++i) {
+      if (done()) return true;
+      world->Step();
+    }
+    return done();
+  }
+  template <class T>
+  T* Open(SceneID id, std::any data = {}) {
+    screens->OpenScene(id, std::move(data), SceneOpenType::Additive);
+    Step(3);
+    return world->FindObjectOfType<T>();
+  }
+  static bool Shown(const engine::ObjectHandle& o) { return o.get() != nullptr && o->activeInHierarchy(); }
+  static bool Shown(const engine::ComponentHandle<engine::ui::Button>& b) {
+    return b.get() != nullptr && b->gameObject().activeInHierarchy();
+  }
+  bool Logged(const std::string& e) const { return std::find(adEvents.begin(), adEvents.end(), e) != adEvents.end(); }
+};
+
+// ---- The skin scene -------------------------------------------------------------------------------
+
+TEST_F(Unlock, AWatchedVideoGrantsTheSkinThenCongratulatesAndAcceptLeavesOnce) {
+  UISkinReward* s = Open<UISkinReward>(SceneID::SkinReward, skins[1]);
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->aliveAfterClose);
+  EXPECT_EQ(s->skin, skins[1]);
+  EXPECT_EQ(profile->SkinRequirementIndex(), 1) << "opening raises the requirement index";
+  EXPECT_EQ(s->skinController->gameObject().layer(), 5);
+  EXPECT_TRUE(Shown(s->labelReward));
+  EXPECT_FALSE(Shown(s->labelCongrats));
+  EXPECT_FALSE(Shown(s->noThanksButton));
+  EXPECT_FALSE(Shown(s->acceptButton));
+  engine::ui::TestDriver ui(*world);
+  ASSERT_TRUE(ui.Click("SceneManager/scenes/SkinReward/Canvas/Ads")) << ui.lastError();
+  ASSERT_TRUE(RunUntil([&] { return s->watched; }, 3.0));
+  EXPECT_TRUE(profile->OwnedSkin("skins2"));
+  EXPECT_EQ(profile->CurrentSkin(), "skins2");
+  EXPECT_FALSE(Shown(s->adsButton));
+  EXPECT_FALSE(Shown(s->noThanksButton));
+  s->NoThanksButtonClicked();  // ignored after the grant
+  EXPECT_FALSE(s->contined);
+  Run(0.6);
+  EXPECT_TRUE(Shown(s->labelCongrats));
+  EXPECT_TRUE(Shown(s->confetiFx));
+  EXPECT_FALSE(Shown(s->acceptButton));
+  Run(2.5);
+  ASSERT_TRUE(Shown(s->acceptButton)) << "accept shows 3 s after the grant";
+  engine::ComponentHandle<UISkinReward> handle = engine::MakeHandle(s);
+  s->acceptButton->Press();
+  s->acceptButton->Press();
+  s->NoThanksButtonClicked();
+  ASSERT_TRUE(RunUntil([&] { return !handle; }, 3.0)) << "the scene closes itself";
+  EXPECT_EQ(skinHandBacks, 1) << "the reward screen hears back once";
+  EXPECT_EQ(weaponHandBacks, 0);
+}
+
+TEST_F(Unlock, DecliningASkinLeavesItLockedAndTheVideoNotWatchedGrantsNothing) {
+  profile->SetRewardSkinIndex(1);
+  network.settings().rewardedOutcome = engine::RewardedOutcome::ClosedEarly;
+  UISkinReward* s = Open<UISkinReward>(SceneID::SkinReward, skins[0]);
+  ASSERT_NE(s, nullptr);
+  s->adsButton->Press();
+  Run(1.0);
+  EXPECT_FALSE(s->watched);
+  EXPECT_FALSE(profile->OwnedSkin("skins1"));
+  EXPECT_TRUE(Shown(s->adsButton)) << "the offer stays";
+  Run(1.2);
+  ASSERT_TRUE(Shown(s->noThanksButton)) << "no-thanks 2 s after the offer";
+  s->noThanksButton->Press();
+  EXPECT_TRUE(Logged("ad_fs_requested|loading100_nothank"));
+  ASSERT_TRUE(RunUntil([&] { return skinHandBacks == 1; }, 3.0));
+  EXPECT_FALSE(profile->OwnedSkin("skins1"));
+  EXPECT_EQ(profile->RewardSkinIndex(), 1) << "declined: the next bar leads to the following skin";
+}
+
+// ---- The weapon scene -----------------------------------------------------------------------------
+
+TEST_F(Unlock, TheWeaponSceneShowsTheNextWeaponsPreviewAndGrantsItForAVideo) {
+  profile->SetRewardWeaponIndex(1);
+  UIWeaponReward* w = Open<UIWeaponReward>(SceneID::WeaponReward);
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->weapon, nullptr);
+  EXPECT_EQ(w->weapon->WeaponName(), "DragonKick") << "the first locked weapon";
+  ASSERT_NE(w->preview.get(), nullptr);
+  EXPECT_EQ(w->preview->name(), "DragonKickPreview");
+  EXPECT_EQ(w->preview->layer(), 5);
+  EXPECT_EQ(profile->WeaponRequirementIndex(), 1);
+  w->adsButton->Press();
+  ASSERT_TRUE(RunUntil([&] { return w->watched; }, 3.0));
+  EXPECT_TRUE(profile->OwnedWeapon("DragonKick"));
+  EXPECT_EQ(profile->CurrentWeapon(), "DragonKick");
+  EXPECT_EQ(profile->RewardWeaponIndex(), 0) << "the grant lowers the reward index again";
+  EXPECT_EQ(profile->NextWeapon()->WeaponName(), "BombWeapon");
+}
+
+TEST_F(Unlock, DecliningAWeaponSkipsToTheNextAndTheDeveloperKeyOnlyWorksInADevelopmentBuild) {
+  UIWeaponReward* w = Open<UIWeaponReward>(SceneID::WeaponReward);
+  ASSERT_NE(w, nullptr);
+  script.AtFrame(world->time().frameCount() + 1, engine::InputEvent::KeyPress(engine::KeyCode::N));
+  script.AtFrame(world->time().frameCount() + 2, engine::InputEvent::KeyRelease(engine::KeyCode::N));
+  Step(4);
+  EXPECT_EQ(profile->WeaponUnlockIndex(), 0) << "N does nothing in a player's build";
+  DevBuild::SetEnabled(true);
+  script.AtFrame(world->time().frameCount() + 1, engine::InputEvent::KeyPress(engine::KeyCode::N));
+  script.AtFrame(world->time().frameCount() + 2, engine::InputEvent::KeyRelease(engine::KeyCode::N));
+  Step(4);
+  EXPECT_EQ(profile->WeaponUnlockIndex(), 1);
+  DevBuild::SetEnabled(false);
+  Run(2.1);
+  ASSERT_TRUE(Shown(w->noThanksButton));
+  w->noThanksButton->Press();
+  EXPECT_EQ(profile->WeaponUnlockIndex(), 2) << "the decline moves to the following locked weapon";
+  EXPECT_TRUE(Logged("ad_fs_requested|reward_weapon_nothank"));
+  ASSERT_TRUE(RunUntil([&] { return weaponHandBacks == 1; }, 3.0));
+  EXPECT_FALSE(profile->OwnedWeapon("DragonKick"));
+}
+
+struct MissingCase {
+  const char* name;
+  std::vector<std::string> weapons;
+  const char* log;
+};
+class UnlockMissing : public Unlock, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(UnlockMissing, NoNextWeaponOrNoPreviewShowsNothingAndKeepsTheIndex) {
+  weapons.clear();
+  for (const std::string& id : GetParam().weapons) weapons.push_back(Weapon(id));
+  if (Profile* p = profile) p->Data().weapons = {"Default"};
+  engine::LogCapture log;
+  UIWeaponReward* w = Open<UIWeaponReward>(SceneID::WeaponReward);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, GetParam().log)) << GetParam().log;
+  EXPECT_EQ(w->preview.get(), nullptr);
+  EXPECT_EQ(profile->WeaponRequirementIndex(), 0);
+  w->adsButton->Press();
+  ASSERT_TRUE(RunUntil([&] { return w->watched; }, 3.0));
+  const bool hasNext = GetParam().weapons.size() > 1;
+  EXPECT_EQ(profile->Data().weapons.size(), hasNext ? 2u : 1u) << "a video still grants a weapon without a preview";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnlockMissing,
+                         ::testing::Values(MissingCase{"NoNextWeapon", {"Default"}, "Not found next weapon"},
+                                           MissingCase{"NoPreview", {"Default", "Laser"}, "Not found preview Laser"},
+                                           MissingCase{"IdOutsideTheFolder", {"Default", "../Data/Default"},
+                                                       "Not found preview ../Data/Default"}),
+                         [](const ::testing::TestParamInfo<MissingCase>& i) { return std::string(i.param.name); });
+
+// ---- The bonus-level offer --------------------------------------------------------------------------
+
+TEST_F(Unlock, TheBonusOfferPopsItsButtonsInAndNoThanksClosesOnce) {
+  screens->OpenPopup(SceneID::BonusLevelPopup);
+  Step(3);
+  UIBonusLevel* b = world->FindObjectOfType<UIBonusLevel>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_LT(b->nothankButton->transform().localScale().x, 0.01f);
+  Run(1.1);
+  EXPECT_NEAR(b->playButton->transform().localScale().x, 1.0f, 0.01f);
+  EXPECT_LT(b->nothankButton->transform().localScale().x, 0.01f) << "no-thanks waits 2 s";
+  Run(2.1);
+  EXPECT_NEAR(b->nothankButton->transform().localScale().x, 1.0f, 0.01f);
+  b->OnNothankClick();
+  b->OnPlayClick();
+  EXPECT_TRUE(b->leaving());
+  Run(1.0);
+  EXPECT_TRUE(screens->visiblePopups().empty());
+  EXPECT_EQ(profile->Level(), 3) << "the level after the bonus level is played";
+}
+
+}  // namespace
+}  // namespace Tavik
