@@ -79,17 +79,10 @@ void UIOpenChest::OnCreate() {
     if (engine::ui::Text* t = topPrizeGemText.get()) t->SetText(std::to_string(topGem));
   }
   // 4. Buttons.
-  engine::ComponentHandle<UIOpenChest> self = engine::MakeHandle(this);
-  auto bind = [self](const engine::ComponentHandle<engine::ui::Button>& b, void (UIOpenChest::*fn)()) {
-    if (engine::ui::Button* button = b.get())
-      button->onClick.AddListener([self, fn] {
-        if (UIOpenChest* p = self.get()) (p->*fn)();
-      });
-  };
-  bind(adsButton, &UIOpenChest::OnAdsButtonClick);
-  bind(noThanksButton, &UIOpenChest::Continue);
-  bind(closeButton, &UIOpenChest::Continue);
-  bind(giftAcceptButton, &UIOpenChest::CloseTopPrize);
+  MetaUi::Bind(adsButton, *this, &UIOpenChest::OnAdsButtonClick);
+  MetaUi::Bind(noThanksButton, *this, &UIOpenChest::Continue);
+  MetaUi::Bind(closeButton, *this, &UIOpenChest::Continue);
+  MetaUi::Bind(giftAcceptButton, *this, &UIOpenChest::CloseTopPrize);
   SetButtonShown(adsButton, false);
   SetButtonShown(noThanksButton, false);
   SetButtonShown(closeButton, false);

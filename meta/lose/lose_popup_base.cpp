@@ -7,6 +7,8 @@
 
 #include "framework/assets/asset_manager.h"
 #include "framework/audio/sound_manager.h"
+#include "framework/core/tavik_utils.h"
+#include "framework/services/game_event_controller.h"
 #include "framework/profile/profile.h"
 #include "framework/services/ads.h"
 #include "level/control/gameplay.h"
@@ -184,6 +186,21 @@ void LosePopupBase::PlayJingle() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayMusic4();
 }
 
+void LosePopupBase::CountFailSceneRevive(bool byVideo) {
+  Profile* profile = Profile::Instance();
+  if (profile == nullptr) return;
+  const int L = ProfileLevel();
+  const int byKind = TavikUtils::AddSaturated(byVideo ? profile->FailSceneReviveByAdsCount() : profile->FailSceneReviveByGemCount(), 1);
+  if (byVideo) profile->SetFailSceneReviveByAdsCount(byKind);
+  else profile->SetFailSceneReviveByGemCount(byKind);
+  if (GameEventController* events = GameEventController::Instance()) {
+    events->LogEventNumberReviveClick(L, fail, profile->FailSceneReviveCount());
+    if (byVideo) events->LogEventNumberReviveClickByAdsSuccess(L, fail, profile->FailSceneReviveCount(), byKind);
+    else events->LogEventNumberReviveClickByGemSuccess(L, fail, profile->FailSceneReviveCount(), byKind);
+  }
+  profile->SetFailSceneReviveCount(TavikUtils::AddSaturated(profile->FailSceneReviveCount(), 1));
+}
+
 void LosePopupBase::SetActive(const engine::ObjectHandle& o, bool active) {
   if (engine::GameObject* g = o.get()) g->SetActive(active);
 }
@@ -199,10 +216,6 @@ void LosePopupBase::SetButtonShown(const engine::ComponentHandle<engine::ui::But
 bool LosePopupBase::ButtonShown(const engine::ComponentHandle<engine::ui::Button>& b) {
   engine::ui::Button* button = b.get();
   return button != nullptr && button->gameObject().activeSelf();
-}
-
-void LosePopupBase::BindButton(engine::ui::Button* button, std::function<void()> action) {
-  if (button != nullptr) button->onClick.AddListener(std::move(action));
 }
 
 }  // namespace Tavik

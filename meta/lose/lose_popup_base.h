@@ -25,6 +25,7 @@
 #include "framework/screens/popup_animation.h"
 #include "framework/screens/scene_base.h"
 #include "framework/services/ads_types.h"
+#include "meta/widgets/meta_widgets.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
@@ -115,6 +116,9 @@ class LosePopupBase : public Popup {
   // Unit icons: the first `count` shown.
   void ShowUnitIcons(int count);
   void PlayJingle();
+  // A revive counted on the fail-screen counters: the kind's count (video or gems) + 1, the
+  // click and success events with the counts, then the revive count + 1.
+  void CountFailSceneRevive(bool byVideo);
   static int ProfileLevel();
   static void SetActive(const engine::ObjectHandle& o, bool active);
   // The first text under a button (its caption), or nullptr.
@@ -131,7 +135,6 @@ class LosePopupBase : public Popup {
 
  private:
   engine::Coroutine IECheckAdsReviveButton();
-  void BindButton(engine::ui::Button* button, std::function<void()> action);
   void ShowVideo(const char* place, std::function<void()> onWatched);
 
   bool leaving_ = false;
@@ -141,10 +144,7 @@ class LosePopupBase : public Popup {
 
 template <class T>
 void LosePopupBase::Bind(const engine::ComponentHandle<engine::ui::Button>& button, void (T::*fn)()) {
-  engine::ComponentHandle<T> self = engine::MakeHandle(static_cast<T*>(this));
-  BindButton(button.get(), [self, fn] {
-    if (T* p = self.get()) (p->*fn)();
-  });
+  MetaUi::Bind(button, *static_cast<T*>(this), fn);
 }
 
 template <class T>

@@ -176,15 +176,7 @@ void UILose::OnGemReviveButtonClicked() {
     if (gp != nullptr) gp->CoinEarnedAmount = pay.levelGems;
     if (pay.wallet != profile->CoinAmount()) profile->SetCoinAmount(pay.wallet);
   }
-  if (profile != nullptr) {
-    profile->SetFailSceneReviveByGemCount(Inc(profile->FailSceneReviveByGemCount()));
-    if (GameEventController* events = Events()) {
-      events->LogEventNumberReviveClick(L, fail, profile->FailSceneReviveCount());
-      events->LogEventNumberReviveClickByGemSuccess(L, fail, profile->FailSceneReviveCount(),
-                                                    profile->FailSceneReviveByGemCount());
-    }
-    profile->SetFailSceneReviveCount(Inc(profile->FailSceneReviveCount()));
-  }
+  CountFailSceneRevive(/*byVideo*/ false);
   if (gp != nullptr) gp->EarnCoin(0);
   int& count = ReviveCounter();
   if (!freeRevive) count = Inc(count);
@@ -203,16 +195,8 @@ void UILose::OnAdsReviveWatched() {
     events->RevivePopupClickReviveAds(L, type, popup, number);
     events->ReviveTotalShowClickReviveAds(type, popup);
   }
-  if (profile != nullptr) {
-    profile->SetNumberRevive(Inc(number));
-    profile->SetFailSceneReviveByAdsCount(Inc(profile->FailSceneReviveByAdsCount()));
-    if (GameEventController* events = Events()) {
-      events->LogEventNumberReviveClick(L, fail, profile->FailSceneReviveCount());
-      events->LogEventNumberReviveClickByAdsSuccess(L, fail, profile->FailSceneReviveCount(),
-                                                    profile->FailSceneReviveByAdsCount());
-    }
-    profile->SetFailSceneReviveCount(Inc(profile->FailSceneReviveCount()));
-  }
+  if (profile != nullptr) profile->SetNumberRevive(Inc(number));
+  CountFailSceneRevive(/*byVideo*/ true);
   if (SceneManager* sm = SceneManager::Instance()) sm->ClosePopup();
   ReviveCounter() = Inc(ReviveCounter());
   if (Gameplay* gp = Gameplay::Instance()) gp->Revive(3);

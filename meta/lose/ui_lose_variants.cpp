@@ -95,18 +95,8 @@ void LoseChapterPopup::OnAdsReviveButtonClicked() { RequestVideo("revive", &Lose
 
 void LoseChapterPopup::OnAdsReviveWatched() {
   if (!BeginLeaving()) return;
-  Profile* profile = Profile::Instance();
-  if (profile != nullptr) {
-    const int L = ProfileLevel();
-    profile->SetNumberRevive(Inc(profile->NumberRevive()));
-    profile->SetFailSceneReviveByAdsCount(Inc(profile->FailSceneReviveByAdsCount()));
-    if (GameEventController* events = Events()) {
-      events->LogEventNumberReviveClick(L, fail, profile->FailSceneReviveCount());
-      events->LogEventNumberReviveClickByAdsSuccess(L, fail, profile->FailSceneReviveCount(),
-                                                    profile->FailSceneReviveByAdsCount());
-    }
-    profile->SetFailSceneReviveCount(Inc(profile->FailSceneReviveCount()));
-  }
+  if (Profile* profile = Profile::Instance()) profile->SetNumberRevive(Inc(profile->NumberRevive()));
+  CountFailSceneRevive(/*byVideo*/ true);
   ClosePopup();
   if (Gameplay* gp = Gameplay::Instance()) gp->Revive(3);
 }

@@ -22,6 +22,7 @@
 #include "level/control/gameplay.h"
 #include "meta/reward/reward_math.h"
 #include "meta/reward/reward_view.h"
+#include "meta/widgets/meta_widgets.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -111,18 +112,11 @@ void RewardPopup::OnCreate() {
   SetButtonActive(continueButton, false);
   SetActive(bonusLevelGroup, false);
   SetButtonActive(noThanksButtoon, false);
-  engine::ComponentHandle<RewardPopup> self = engine::MakeHandle(this);
-  auto bind = [self](const engine::ComponentHandle<engine::ui::Button>& b, void (RewardPopup::*fn)()) {
-    if (engine::ui::Button* button = b.get())
-      button->onClick.AddListener([self, fn] {
-        if (RewardPopup* p = self.get()) (p->*fn)();
-      });
-  };
-  bind(continueButton, &RewardPopup::OnContinueButtonClicked);
-  bind(x5GemButton, &RewardPopup::OnX5ButtonClicked);
-  bind(noThanksButtoon, &RewardPopup::OnNothankButtonClicked);
-  bind(getSkin, &RewardPopup::OnRewardSkin);
-  bind(getWeapon, &RewardPopup::OnRewardWeapon);
+  MetaUi::Bind(continueButton, *this, &RewardPopup::OnContinueButtonClicked);
+  MetaUi::Bind(x5GemButton, *this, &RewardPopup::OnX5ButtonClicked);
+  MetaUi::Bind(noThanksButtoon, *this, &RewardPopup::OnNothankButtonClicked);
+  MetaUi::Bind(getSkin, *this, &RewardPopup::OnRewardSkin);
+  MetaUi::Bind(getWeapon, *this, &RewardPopup::OnRewardWeapon);
   // 4. Wallet and level name.
   Profile* profile = Profile::Instance();
   SetText(gemText, std::to_string(profile ? profile->CoinAmount() : 0));

@@ -35,13 +35,8 @@ void UIBonusLevel::OnCreate() {
   playButton = engine::MakeHandle(
       &AddButton(*panel, "Play", kBottom, {440.0f, 130.0f}, {0.0f, 210.0f}, kGreen, "PLAY", "video"));
   nothankButton = engine::MakeHandle(&AddTextButton(*panel, "NoThanks", kBottom, {360.0f, 70.0f}, {0.0f, 80.0f}, "No, thanks"));
-  engine::ComponentHandle<UIBonusLevel> self = engine::MakeHandle(this);
-  playButton->onClick.AddListener([self] {
-    if (UIBonusLevel* p = self.get()) p->OnPlayClick();
-  });
-  nothankButton->onClick.AddListener([self] {
-    if (UIBonusLevel* p = self.get()) p->OnNothankClick();
-  });
+  Bind(playButton, *this, &UIBonusLevel::OnPlayClick);
+  Bind(nothankButton, *this, &UIBonusLevel::OnNothankClick);
 }
 
 void UIBonusLevel::OnStart() {

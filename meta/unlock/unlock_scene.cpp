@@ -49,16 +49,9 @@ UnlockScene::UnlockScene() { aliveAfterClose = false; }
 void UnlockScene::OnCreate() {
   BuildUnlockView(*this);
   // 1. Buttons; the reward heading; no-thanks and accept wait.
-  engine::ComponentHandle<UnlockScene> self = engine::MakeHandle(this);
-  auto bind = [self](const engine::ComponentHandle<engine::ui::Button>& b, void (UnlockScene::*fn)()) {
-    if (engine::ui::Button* button = b.get())
-      button->onClick.AddListener([self, fn] {
-        if (UnlockScene* s = self.get()) (s->*fn)();
-      });
-  };
-  bind(adsButton, &UnlockScene::OnAdsButtonClicked);
-  bind(noThanksButton, &UnlockScene::NoThanksButtonClicked);
-  bind(acceptButton, &UnlockScene::Continue);
+  MetaUi::Bind(adsButton, *this, &UnlockScene::OnAdsButtonClicked);
+  MetaUi::Bind(noThanksButton, *this, &UnlockScene::NoThanksButtonClicked);
+  MetaUi::Bind(acceptButton, *this, &UnlockScene::Continue);
   Show(labelReward, true);
   Show(labelCongrats, false);
   ShowButton(noThanksButton, false);

@@ -17,6 +17,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/core/game_object.h"
 #include "platform/ui/ui.h"
 
 namespace engine {
@@ -74,6 +75,18 @@ engine::ui::Button& AddTextButton(engine::GameObject& parent, const char* name, 
                                   glm::vec2 position, const std::string& label);
 // A skin's picture on the image that carries `model` (the character drawn in the skin's colour).
 void ShowSkinPicture(SkinController& model, const SkinData& skin);
+
+// Binds `button` to `owner`'s handler through a handle: a press after the owner has gone does
+// nothing.
+template <class T>
+void Bind(const engine::ComponentHandle<engine::ui::Button>& button, T& owner, void (T::*handler)()) {
+  engine::ui::Button* b = button.get();
+  if (b == nullptr) return;
+  engine::ComponentHandle<T> self = engine::MakeHandle(&owner);
+  b->onClick.AddListener([self, handler] {
+    if (T* o = self.get()) (o->*handler)();
+  });
+}
 
 // A full-screen backdrop image ("Background") in `colour`.
 engine::ui::Image& AddBackdrop(engine::GameObject& canvas, glm::vec4 colour);

@@ -504,18 +504,20 @@ TEST(ProfileContent, SkinsWeaponsAndTheCatalogueLoadWithTheirNames) {
 	Tavik::ResetProfileLinks();
 	Tavik::RegisterSkinAndWeaponData(registry);
 	engine::Content content(GAME_CONTENT_DIR, registry);
-	std::vector<std::string> ids;
+	// The default skins (one per character index) are owned; the others are won or bought.
+	std::vector<std::string> defaults, locked;
 	for (const auto& s : Tavik::LoadAllSkinData(&content)) {
-		ids.push_back(s->name);
-		EXPECT_FALSE(s->Locked) << s->name;
-		EXPECT_TRUE(s->DefaultSkin) << s->name;
+		EXPECT_EQ(s->Locked, !s->DefaultSkin) << s->name;
+		(s->Locked ? locked : defaults).push_back(s->name);
 	}
-	EXPECT_EQ(ids, Profile::defaultSkins());
+	EXPECT_EQ(defaults, Profile::defaultSkins());
+	EXPECT_EQ(locked, (std::vector<std::string>{"skins1", "skins2", "skins3", "skins4", "skins5", "skins6", "skins7", "skins8"}));
 	auto baby5 = Tavik::LoadSkinData("baby5", &content);
 	ASSERT_NE(baby5, nullptr);
 	EXPECT_EQ(baby5, Tavik::LoadSkinData("baby5", &content)) << "one instance per id";
 	EXPECT_EQ(Tavik::LoadSkinData("../baby5", &content), nullptr);
-	EXPECT_EQ(Names(Tavik::WeaponList::Weapons(&content)), (std::vector<std::string>{"Default"}));
+	EXPECT_EQ(Names(Tavik::WeaponList::Weapons(&content)), (std::vector<std::string>{"Default", "DragonKick", "BombWeapon"}))
+	    << "the starting weapon, then the unlock order";
 	for (const char* w : {"Default", "DragonKick", "BombWeapon"}) {
 		auto d = Tavik::LoadWeaponData(w, &content);
 		ASSERT_NE(d, nullptr) << w;
@@ -528,7 +530,7 @@ TEST(ProfileContent, SkinsWeaponsAndTheCatalogueLoadWithTheirNames) {
 	// The registration pointed the profile at the content's catalogue.
 	ASSERT_TRUE(Tavik::GetProfileLinks().skins);
 	ASSERT_TRUE(Tavik::GetProfileLinks().weapons);
-	EXPECT_EQ(Tavik::GetProfileLinks().skins().size(), 8u);
+	EXPECT_EQ(Tavik::GetProfileLinks().skins().size(), 16u);
 
 	// With an AssetManager in the scenes, its list (and order) is the profile's skin catalogue.
 	{

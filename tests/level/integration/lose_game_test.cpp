@@ -108,13 +108,14 @@ TEST_F(LoseGame, AWipedOutSquadReachesTheLosePopupAndAFreeReviveLetsTheLevelBeWo
       << "the popup closed";
   Steps(60);  // the popup shield fades, the units have grown back
 
-  // The revived squad walks up the lane to the finish.
+  // The revived squad walks up the lane to the finish; the win resets the revive count.
+  Tavik::UILose::ReviveCount = 2;
   const int startLevel = Tavik::Profile::Instance()->Level();
   Drag(Frame() + 5, kStickAt, kStickUp, 1400);
   ASSERT_TRUE(StepUntil([&] { return gp->StateManager().CurrentState() == &gp->winState(); }, 1500))
       << "the revived squad did not win";
   EXPECT_EQ(Tavik::Profile::Instance()->Level(), startLevel + 1);
-  EXPECT_EQ(Tavik::UILose::ReviveCount, 0);
+  EXPECT_EQ(Tavik::UILose::ReviveCount, 0) << "the level's reset reaches the popup's count";
 }
 
 TEST_F(LoseGame, PaidRevivesTakeTheLevelsGemsFirstThenTheWalletAndStopAtAnEmptyWallet) {

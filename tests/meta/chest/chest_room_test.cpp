@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/meta/meta_screen_fixture.h"
 #include "framework/config/profile_hooks.h"
 #include "framework/core/singleton.h"
 #include "framework/profile/profile.h"
@@ -48,77 +49,30 @@ std::shared_ptr<const SkinData> LockedSkin(const std::string& id) {
   return s;
 }
 
-class ChestRoom : public ::testing::Test {
+class ChestRoom : public meta_test::MetaScreenTest {
  protected:
-  engine::AdNetwork& network = engine::AdNetwork::Get();
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<engine::Registry> registry;
-  std::unique_ptr<engine::Content> content;
-  SceneManager* screens = nullptr;
-  Profile* profile = nullptr;
-  fs::path root;
-  std::vector<std::string> adEvents;
   std::map<std::string, int> sounds;
   engine::Subscription sfx;
   std::vector<std::shared_ptr<const SkinData>> skins;
 
+  void RegisterTypes(engine::Registry& r) override {
+    RegisterChestComponents(r);
+    RegisterSkinAndWeaponData(r);
+  }
+  // The chest room from its scene file; the next level is a stand-in.
+  bool LoadScreen(engine::Scene& scene, std::string& err) override {
+    if (scene.name() == "ChestRoom") return LoadPackaged(scene, err);
+    if (scene.name() == "Gameplay") return StandIn(scene);
+    err = "no such scene";
+    return false;
+  }
+
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "chest-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
-    engine::StorageConfig c;
-    c.dataDir = root / "data";
-    c.settingsFile = root / "settings.json";
-    engine::SetStorageConfig(c);
-    SetSavePassphraseOverride(std::string("Test4321"));
-    ResetSingletons();
-    ResetProfileLinks();
-    ResetStartupProfileHooks();
+    MetaScreenTest::SetUp();
     GetProfileLinks().playSfx = [this](std::string_view key, float) { ++sounds[std::string(key)]; };
     GetProfileLinks().skins = [this] { return skins; };
-    engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
-    network.Reset();
-    network.settings().adDuration = 0.5;
-    AdsServices s;
-    s.logEvent = [this](const std::string& name, const AdsEventParams& p) {
-      auto it = p.find("place");
-      adEvents.push_back(it == p.end() ? name : name + "|" + it->second);
-    };
-    s.config = [] {
-      AdsConfig cfg;
-      cfg.interstitialCappingTime = 0.0f;
-      cfg.firstInterstitialCappingTime = 0.0f;
-      cfg.interstitialRewardedVideoCappingTime = 0.0f;
-      return cfg;
-    };
-    s.showToast = [](const std::string&) {};
-    Ads::SetServices(s);
     sfx = UIOpenChest::OnSfx.Subscribe([this](std::string_view key, float) { ++sounds[std::string(key)]; });
-
-    world = std::make_unique<engine::World>();
-    registry = std::make_unique<engine::Registry>();
-    RegisterChestComponents(*registry);
-    RegisterSkinAndWeaponData(*registry);
-    content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, *registry);
-    world->SetSceneLoader([this](engine::Scene& scene, std::string& err) {
-      if (scene.name() == "ChestRoom") {
-        engine::ContentStatus status;
-        const bool ok = content->LoadSceneInto(scene, status);
-        if (!ok) err = status.Summary();
-        return ok;
-      }
-      if (scene.name() == "Gameplay") {
-        world->CreateObject(scene.name(), scene)->AddComponent<Tavik::Scene>();
-        return true;
-      }
-      err = "no such scene";
-      return false;
-    });
-    engine::Scene& boot = world->CreateScene("GameManager");
-    screens = &world->CreateObject("SceneManager", boot)->AddComponent<SceneManager>();
-    world->CreateObject("EventSystem", boot)->AddComponent<engine::ui::EventSystem>();
-    profile = Profile::Instance();
-    ASSERT_NE(profile, nullptr);
+    world->CreateObject("EventSystem", *world->GetSceneByName("GameManager"))->AddComponent<engine::ui::EventSystem>();
     profile->SetLevel(4);
     profile->SetCoinAmount(100);
     profile->SetKeyAmount(3);
@@ -127,37 +81,10 @@ class ChestRoom : public ::testing::Test {
 
   void TearDown() override {
     sfx.Reset();
-    world.reset();
-    content.reset();
-    Ads::SetServices({});
-    network.Reset();
-    ResetSingletons();
-    ResetProfileLinks();
-    ResetStartupProfileHooks();
-    SetSavePassphraseOverride(std::nullopt);
-    engine::SetStorageConfig({});
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    MetaScreenTest::TearDown();
   }
 
-  void StartAds() {
-    Ads* ads = Ads::Instance();
-    ASSERT_NE(ads, nullptr);
-    ads->Init();
-    Run(0.5);
-    ASSERT_TRUE(ads->RewardedVideoReady());
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world->Step();
-  }
-  void Run(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
-  bool RunUntil(const std::function<bool()>& done, double maxSeconds = 10.0) {
-    for (int i = 0; i < static_cast<int>(maxSeconds * 60.0); ++i) {
-      if (done()) return true;
-      world->Step();
-    }
-    return done();
-  }
+  void StartAds() { MetaScreenTest::StartAds(true); }
   UIOpenChest* Open() {
     screens->OpenScene(SceneID::ChestRoom, {}, SceneOpenType::Additive);
     Step(3);
@@ -167,18 +94,9 @@ class ChestRoom : public ::testing::Test {
     engine::ui::TestDriver ui(*world);
     return ui.Click("SceneManager/scenes/ChestRoom/Canvas/Chests/Chest" + std::to_string(i));
   }
-  static bool Shown(const engine::ObjectHandle& o) { return o.get() != nullptr && o->activeInHierarchy(); }
-  static bool Shown(const engine::ComponentHandle<engine::ui::Button>& b) {
-    return b.get() != nullptr && b->gameObject().activeInHierarchy();
-  }
   int KeysShown(const UIOpenChest& room) const {
     return static_cast<int>(std::count_if(room.keys.begin(), room.keys.end(), [](auto& k) { return Shown(k); }));
   }
-  bool ScreenShown(const std::string& name) const {
-    SceneBase* s = screens->FindScreen(name);
-    return s != nullptr && s->gameObject().activeInHierarchy();
-  }
-  bool Logged(const std::string& e) const { return std::find(adEvents.begin(), adEvents.end(), e) != adEvents.end(); }
   // Watches the key video and waits for the keys.
   void WatchKeyVideo(UIOpenChest& room) {
     ASSERT_TRUE(Shown(room.adsButton));

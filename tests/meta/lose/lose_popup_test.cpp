@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/meta/meta_screen_fixture.h"
 #include "framework/config/config.h"
 #include "framework/config/profile_hooks.h"
 #include "framework/core/singleton.h"
@@ -42,71 +43,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LoseTest : public ::testing::Test {
+class LoseTest : public meta_test::MetaScreenTest {
  protected:
-  engine::AdNetwork& network = engine::AdNetwork::Get();
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<engine::Registry> registry;
-  std::unique_ptr<engine::Content> content;
-  SceneManager* screens = nullptr;
-  Profile* profile = nullptr;
-  fs::path root;
   std::vector<std::string> sounds;
   engine::Subscription soundSub;
 
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "lose-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
-    engine::StorageConfig c;
-    c.dataDir = root / "data";
-    c.settingsFile = root / "settings.json";
-    engine::SetStorageConfig(c);
-    SetSavePassphraseOverride(std::string("Test4321"));
-    ResetAll();
-    GetProfileLinks().playSfx = [](std::string_view, float) {};
-    engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
-    network.settings().adDuration = 0.5;
-    AdsServices s;
-    s.config = [] { return AdsConfig{}; };
-    s.showToast = [](const std::string&) {};
-    Ads::SetServices(s);
-    soundSub = LosePopupBase::OnSound.Subscribe([this](std::string_view key) { sounds.emplace_back(key); });
+  void RegisterTypes(engine::Registry& r) override { RegisterLoseComponents(r); }
 
-    world = std::make_unique<engine::World>();
-    registry = std::make_unique<engine::Registry>();
-    RegisterLoseComponents(*registry);
-    content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, *registry);
-    world->SetSceneLoader([this](engine::Scene& scene, std::string& err) {
-      engine::ContentStatus status;
-      const bool ok = content->LoadSceneInto(scene, status);
-      if (!ok) err = status.Summary();
-      return ok;
-    });
-    engine::Scene& boot = world->CreateScene("GameManager");
-    screens = &world->CreateObject("SceneManager", boot)->AddComponent<SceneManager>();
-    world->CreateObject("EventSystem", boot)->AddComponent<engine::ui::EventSystem>();
-    profile = Profile::Instance();
-    ASSERT_NE(profile, nullptr);
+  void SetUp() override {
+    ResetLose();
+    MetaScreenTest::SetUp();
+    soundSub = LosePopupBase::OnSound.Subscribe([this](std::string_view key) { sounds.emplace_back(key); });
+    world->CreateObject("EventSystem", *world->GetSceneByName("GameManager"))->AddComponent<engine::ui::EventSystem>();
   }
 
   void TearDown() override {
     soundSub.Reset();
-    world.reset();
-    content.reset();
-    Ads::SetServices({});
-    ResetAll();
-    SetSavePassphraseOverride(std::nullopt);
-    engine::SetStorageConfig({});
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    MetaScreenTest::TearDown();
+    ResetLose();
   }
 
-  void ResetAll() {
-    network.Reset();
-    ResetSingletons();
-    ResetProfileLinks();
-    ResetStartupProfileHooks();
+  static void ResetLose() {
     LevelHooks::Reset();
     Config::ResetReviveSwitches();
     UILose::ReviveCount = 0;
@@ -114,26 +71,6 @@ class LoseTest : public ::testing::Test {
     engine::sdk::DesignAnalytics::ResetShared();
   }
 
-  void StartAds(bool videoFill) {
-    network.settings().rewardedFill = videoFill;
-    Ads* ads = Ads::Instance();
-    ASSERT_NE(ads, nullptr);
-    ads->Init();
-    Run(0.5);
-    ASSERT_EQ(ads->state, Ads::State::Initialized);
-    ASSERT_EQ(ads->RewardedVideoReady(), videoFill);
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world->Step();
-  }
-  void Run(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
-  bool RunUntil(const std::function<bool()>& done, double maxSeconds = 10.0) {
-    for (int i = 0; i < static_cast<int>(maxSeconds * 60.0); ++i) {
-      if (done()) return true;
-      world->Step();
-    }
-    return done();
-  }
   // Opens the popup `id` at `level` and lets its pop-in end.
   template <class T>
   T* Open(SceneID id, int level) {
@@ -143,17 +80,14 @@ class LoseTest : public ::testing::Test {
     std::vector<T*> found = world->FindObjectsOfType<T>(false);
     return found.empty() ? nullptr : found.front();
   }
-  bool Shown(const engine::ObjectHandle& o) const { return o.get() != nullptr && o->activeInHierarchy(); }
-  bool Shown(const engine::ComponentHandle<engine::ui::Button>& b) const {
-    return b.get() != nullptr && b->gameObject().activeInHierarchy();
-  }
   std::vector<std::string> Events() const { return engine::sdk::DesignAnalytics::Shared().eventNames(); }
+  // Analytics events (the lose popups' own log), not the ads' requests.
   bool Logged(const std::string& e) const {
     const auto names = Events();
     return std::find(names.begin(), names.end(), e) != names.end();
   }
   int UnitsShown(const LosePopupBase& p) const {
-    return static_cast<int>(std::count_if(p.blueMans.begin(), p.blueMans.end(), [this](auto& h) { return Shown(h); }));
+    return static_cast<int>(std::count_if(p.blueMans.begin(), p.blueMans.end(), [](auto& h) { return Shown(h); }));
   }
   // A dot's marks as "pcm" letters (passed, current, marker), '-' when the dot is hidden.
   static std::string DotMarks(const LosePopupBase& p, std::size_t i) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/meta/meta_screen_fixture.h"
 #include "framework/config/profile_hooks.h"
 #include "framework/core/singleton.h"
 #include "framework/profile/profile.h"
@@ -54,138 +55,52 @@ std::shared_ptr<const WeaponData> Weapon(const std::string& id) {
   return w;
 }
 
-class RewardTest : public ::testing::Test {
+class RewardTest : public meta_test::MetaScreenTest {
  protected:
-  engine::AdNetwork& network = engine::AdNetwork::Get();
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<engine::Registry> registry;
-  std::unique_ptr<engine::Content> content;
-  SceneManager* screens = nullptr;
-  Profile* profile = nullptr;
-  fs::path root;
-  std::vector<std::string> adEvents;  // "name|place"
   std::map<std::string, int> sounds;
   engine::Subscription sfx;
   std::vector<std::shared_ptr<const SkinData>> skins{LockedSkin("skinA"), LockedSkin("skinB")};
   std::vector<std::shared_ptr<const WeaponData>> weapons{Weapon("Default"), Weapon("Pistol")};
 
+  void RegisterTypes(engine::Registry& r) override {
+    RegisterRewardComponents(r);
+    RegisterSquadComponents(r);  // the weapon previews of the weapon bar
+    engine::RegisterRenderComponents(r);
+  }
+  // The reward screen from its scene file; the screens it leads to are stand-ins.
+  bool LoadScreen(engine::Scene& scene, std::string& err) override {
+    if (scene.name() == "Reward") return LoadPackaged(scene, err);
+    if (scene.name() == "Gameplay" || scene.name() == "ChestRoom" || scene.name() == "SkinReward" ||
+        scene.name() == "WeaponReward")
+      return StandIn(scene);
+    err = "no such scene";
+    return false;
+  }
+
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "reward-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
-    engine::StorageConfig c;
-    c.dataDir = root / "data";
-    c.settingsFile = root / "settings.json";
-    engine::SetStorageConfig(c);
-    SetSavePassphraseOverride(std::string("Test4321"));
-    ResetSingletons();
-    ResetProfileLinks();
-    ResetStartupProfileHooks();
-    GetProfileLinks().playSfx = [](std::string_view, float) {};
-    GetProfileLinks().logEvent = [](const std::string&) {};
+    MetaScreenTest::SetUp();
     GetProfileLinks().skins = [this] { return skins; };
     GetProfileLinks().weapons = [this] { return weapons; };
-    engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
-    network.Reset();
-    network.settings().adDuration = 0.5;
-    AdsServices s;
-    s.logEvent = [this](const std::string& name, const AdsEventParams& p) {
-      auto it = p.find("place");
-      adEvents.push_back(it == p.end() ? name : name + "|" + it->second);
-    };
-    s.config = [] {
-      AdsConfig cfg;  // no capping, so every interstitial request shows in the log
-      cfg.interstitialCappingTime = 0.0f;
-      cfg.firstInterstitialCappingTime = 0.0f;
-      cfg.interstitialRewardedVideoCappingTime = 0.0f;
-      return cfg;
-    };
-    s.showToast = [](const std::string&) {};
-    Ads::SetServices(s);
     sfx = RewardPopup::OnSfx.Subscribe([this](std::string_view key, float) { ++sounds[std::string(key)]; });
     Gameplay::IsBonus = false;
-
-    world = std::make_unique<engine::World>();
-    registry = std::make_unique<engine::Registry>();
-    RegisterRewardComponents(*registry);
-    RegisterSquadComponents(*registry);        // the weapon previews of the weapon bar
-    engine::RegisterRenderComponents(*registry);
-    content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, *registry);
-    world->SetSceneLoader([this](engine::Scene& scene, std::string& err) {
-      if (scene.name() == "Reward") {
-        engine::ContentStatus status;
-        const bool ok = content->LoadSceneInto(scene, status);
-        if (!ok) err = status.Summary();
-        return ok;
-      }
-      if (scene.name() == "Gameplay" || scene.name() == "ChestRoom" || scene.name() == "SkinReward" ||
-          scene.name() == "WeaponReward") {
-        world->CreateObject(scene.name(), scene)->AddComponent<Tavik::Scene>();
-        return true;
-      }
-      err = "no such scene";
-      return false;
-    });
-    engine::Scene& boot = world->CreateScene("GameManager");
-    screens = &world->CreateObject("SceneManager", boot)->AddComponent<SceneManager>();
-    profile = Profile::Instance();
-    ASSERT_NE(profile, nullptr);
     profile->SetLevel(2);  // level 1 was just won
     profile->SetCoinAmount(100);
   }
 
   void TearDown() override {
     sfx.Reset();
-    world.reset();
-    content.reset();
-    Ads::SetServices({});
-    network.Reset();
     Gameplay::IsBonus = false;
-    ResetSingletons();
-    ResetProfileLinks();
-    ResetStartupProfileHooks();
-    SetSavePassphraseOverride(std::nullopt);
-    engine::SetStorageConfig({});
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    MetaScreenTest::TearDown();
   }
 
-  void StartAds(bool videoFill) {
-    network.settings().rewardedFill = videoFill;
-    Ads* ads = Ads::Instance();
-    ASSERT_NE(ads, nullptr);
-    ads->Init();
-    Run(3.5);  // the SDK starts; the interstitial loads after its 3 s delay
-    ASSERT_EQ(ads->state, Ads::State::Initialized);
-    ASSERT_EQ(ads->RewardedVideoReady(), videoFill);
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world->Step();
-  }
-  void Run(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
-  bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30.0) {
-    for (int i = 0; i < static_cast<int>(maxSeconds * 60.0); ++i) {
-      if (done()) return true;
-      world->Step();
-    }
-    return done();
-  }
+  void StartAds(bool videoFill) { MetaScreenTest::StartAds(videoFill, 3.5); }  // the interstitial loads after 3 s
   RewardPopup* Popup() const { return world->FindObjectOfType<RewardPopup>(); }
   RewardPopup* Open(int gems, int white, int killed) {
     screens->OpenScene(SceneID::Reward, RewardPopup::Data(gems, 0, white, killed, false), SceneOpenType::Additive);
     Step(2);
     return Popup();
   }
-  static bool Shown(const engine::ComponentHandle<engine::ui::Button>& b) {
-    return b.get() != nullptr && b->gameObject().activeInHierarchy();
-  }
-  static bool Shown(const engine::ObjectHandle& o) { return o.get() != nullptr && o->activeInHierarchy(); }
   static std::string TextOf(const engine::ComponentHandle<engine::ui::Text>& t) { return t.get() ? t->text : "?"; }
-  bool Logged(const std::string& e) const { return std::find(adEvents.begin(), adEvents.end(), e) != adEvents.end(); }
-  bool ScreenShown(const std::string& name) const {
-    SceneBase* s = screens->FindScreen(name);
-    return s != nullptr && s->gameObject().activeInHierarchy();
-  }
 };
 
 // ---- The summary and the bars -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/meta/meta_screen_fixture.h"
 #include "framework/config/profile_hooks.h"
 #include "framework/core/dev_build.h"
 #include "framework/core/singleton.h"
@@ -59,16 +60,8 @@ std::shared_ptr<const WeaponData> Weapon(const std::string& id) {
   return w;
 }
 
-class Unlock : public ::testing::Test {
+class Unlock : public meta_test::MetaScreenTest {
  protected:
-  engine::AdNetwork& network = engine::AdNetwork::Get();
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<engine::Registry> registry;
-  std::unique_ptr<engine::Content> content;
-  SceneManager* screens = nullptr;
-  Profile* profile = nullptr;
-  fs::path root;
-  std::vector<std::string> adEvents;
   int skinHandBacks = 0, weaponHandBacks = 0;
   std::vector<std::shared_ptr<const SkinData>> skins{Skin("skins1"), Skin("skins2")};
   std::vector<std::shared_ptr<const WeaponData>> weapons{Weapon("Default"), Weapon("DragonKick"), Weapon("BombWeapon")};
@@ -76,59 +69,24 @@ class Unlock : public ::testing::Test {
   engine::ScriptedInput script;
   engine::Subscription inputHook;
 
+  void RegisterTypes(engine::Registry& r) override {
+    RegisterUnlockComponents(r);
+    RegisterSquadComponents(r);  // the weapon previews
+    engine::RegisterRenderComponents(r);
+  }
+
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "unlock-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root = tmpl;
-    engine::StorageConfig c;
-    c.dataDir = root / "data";
-    c.settingsFile = root / "settings.json";
-    engine::SetStorageConfig(c);
-    SetSavePassphraseOverride(std::string("Test4321"));
-    ResetSingletons();
-    ResetProfileLinks();
-    ResetStartupProfileHooks();
-    GetProfileLinks().playSfx = [](std::string_view, float) {};
-    GetProfileLinks().logEvent = [](const std::string&) {};
+    MetaScreenTest::SetUp();
     GetProfileLinks().skins = [this] { return skins; };
     GetProfileLinks().weapons = [this] { return weapons; };
-    engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
-    network.Reset();
-    network.settings().adDuration = 0.5;
-    AdsServices s;
-    s.logEvent = [this](const std::string& name, const AdsEventParams& p) {
-      auto it = p.find("place");
-      adEvents.push_back(it == p.end() ? name : name + "|" + it->second);
-    };
-    s.config = [] {
-      AdsConfig cfg;
-      cfg.interstitialCappingTime = 0.0f;
-      cfg.firstInterstitialCappingTime = 0.0f;
-      cfg.interstitialRewardedVideoCappingTime = 0.0f;
-      return cfg;
-    };
-    s.showToast = [](const std::string&) {};
-    Ads::SetServices(s);
     RewardPopup::skinRewardCompleteAction = [this] { ++skinHandBacks; };
     RewardPopup::weaponRewardCompleteAction = [this] { ++weaponHandBacks; };
     DevBuild::SetEnabled(false);
-
-    world = std::make_unique<engine::World>();
-    registry = std::make_unique<engine::Registry>();
-    RegisterUnlockComponents(*registry);
-    RegisterSquadComponents(*registry);
-    engine::RegisterRenderComponents(*registry);
-    content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, *registry);
-    content->InstallSceneLoader(*world);
     input.SetSource(&script);
     inputHook = world->AddFrameHook(engine::FramePhase::Input, [this] {
       input.BeginFrame({world->time().frameCount() - 1, world->time().realtimeSinceStartupAsDouble()});
     });
-    engine::Scene& boot = world->CreateScene("GameManager");
-    screens = &world->CreateObject("SceneManager", boot)->AddComponent<SceneManager>();
-    world->CreateObject("EventSystem", boot)->AddComponent<engine::ui::EventSystem>();
-    profile = Profile::Instance();
-    ASSERT_NE(profile, nullptr);
+    world->CreateObject("EventSystem", *world->GetSceneByName("GameManager"))->AddComponent<engine::ui::EventSystem>();
     profile->SetLevel(3);
     Ads::Instance()->Init();
     Run(0.5);
@@ -136,44 +94,18 @@ class Unlock : public ::testing::Test {
 
   void TearDown() override {
     inputHook.Reset();
-    world.reset();
-    content.reset();
-    Ads::SetServices({});
-    network.Reset();
     RewardPopup::skinRewardCompleteAction = {};
     RewardPopup::weaponRewardCompleteAction = {};
     DevBuild::SetEnabled(false);
-    ResetSingletons();
-    ResetProfileLinks();
-    ResetStartupProfileHooks();
-    SetSavePassphraseOverride(std::nullopt);
-    engine::SetStorageConfig({});
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    MetaScreenTest::TearDown();
   }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world->Step();
-  }
-  void Run(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
-  bool RunUntil(const std::function<bool()>& done, double maxSeconds = 10.0) {
-    for (int i = 0; i < static_cast<int>(maxSeconds * 60.0); ++i) {
-      if (done()) return true;
-      world->Step();
-    }
-    return done();
-  }
   template <class T>
   T* Open(SceneID id, std::any data = {}) {
     screens->OpenScene(id, std::move(data), SceneOpenType::Additive);
     Step(3);
     return world->FindObjectOfType<T>();
   }
-  static bool Shown(const engine::ObjectHandle& o) { return o.get() != nullptr && o->activeInHierarchy(); }
-  static bool Shown(const engine::ComponentHandle<engine::ui::Button>& b) {
-    return b.get() != nullptr && b->gameObject().activeInHierarchy();
-  }
-  bool Logged(const std::string& e) const { return std::find(adEvents.begin(), adEvents.end(), e) != adEvents.end(); }
 };
 
 // ---- The skin scene -------------------------------------------------------------------------------
