@@ -54,12 +54,7 @@ TEST_F(AfterLevel, AFullSkinBarOpensTheSkinSceneAndThreeKeysLeadThroughTheChestR
   UseSurfaceErosion();
   engine::AdNetwork::Get().settings().adDuration = 0.5;
   Boot();
-  ASSERT_TRUE(StepUntil(
-      [] {
-        Tavik::BabyGroup* g = Tavik::BabyGroup::Instance();
-        return g != nullptr && g->Initialized() && g->LeaderBaby() != nullptr;
-      },
-      600));
+  ASSERT_TRUE(WaitForSquad());
   if (world->FindObjectOfType<engine::ui::EventSystem>() == nullptr)
     world->CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
   Tavik::Profile* profile = Tavik::Profile::Instance();

@@ -31,13 +31,7 @@ class LoseGame : public RealGame {
     UseSurfaceErosion();
     engine::AdNetwork::Get().settings().adDuration = 0.5;
     Boot();
-    ASSERT_TRUE(StepUntil(
-        [] {
-          Tavik::BabyGroup* g = Tavik::BabyGroup::Instance();
-          return g != nullptr && g->Initialized() && g->LeaderBaby() != nullptr;
-        },
-        600))
-        << "the squad never stood ready";
+    ASSERT_TRUE(WaitForSquad()) << "the squad never stood ready";
     ASSERT_TRUE(StartAttempt());
   }
   // Taps until the attempt starts (the home overlay takes taps once it has come in).
