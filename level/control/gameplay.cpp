@@ -37,7 +37,8 @@
 #include "squad/combat/damage.h"
 #include "squad/group/baby_group.h"
 #include "squad/units/baby.h"
-#include "squad/runes/rune.h"
+#include "squad/runes/rune_flags.h"
+#include "squad/skills/reward_skill.h"
 
 namespace Tavik {
 
@@ -578,7 +579,7 @@ void Gameplay::UsingSkills() {
     if (Profile* profile = Profile::Instance()) {
       const std::vector<SkillItemType> skills = profile->UsingSkills();
       for (SkillItemType type : skills) {
-        if (!skillRunner || !skillRunner(type))
+        if (!(skillRunner ? skillRunner(type) : RunRewardSkill(type)))
           engine::Log::Warning("Gameplay: the reward skill " + std::to_string(static_cast<int>(type)) +
                                " has no definition; skipped");
       }

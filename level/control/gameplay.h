@@ -255,10 +255,11 @@ class Gameplay : public engine::Component {
   void EquipEffect();
   // "_show" of babyHidenMaterial: 1 when shown, else 0.
   void ShowOutlineWall(bool show);
-  // 0.6 s of real time later: each skill of Profile::UsingSkills in order through skillRunner,
-  // then EquipEffect(). A skill the runner does not know (or no runner) is skipped with a log line.
+  // 0.6 s of real time later: each skill of Profile::UsingSkills in order, executed from its
+  // "SkillDatas" asset (RunRewardSkill), then EquipEffect(). A skill without an asset is skipped
+  // with a log line and not executed.
   void UsingSkills();
-  // Runs one reward skill; false when the skill has no definition. Set by the skill gacha.
+  // Replaces the skill runner (tests and tools); false when the skill has no definition.
   static inline std::function<bool(SkillItemType)> skillRunner;
   void HideReplay();
   void ShowUI();

@@ -94,7 +94,7 @@ std::vector<Baby*> BabyGroup::BabiesAttacking() const {
 void BabyGroup::SetLeader(Baby* baby) {
   // The card goes with the lead; the old leader's marker is left as it is (a dead one is gone).
   if (Baby* old = leader_.get(); old && baby && old != baby && old->HasCardOpenDoor()) {
-    if (takeOpenDoorCardHook) takeOpenDoorCardHook(*baby, old->OpenDoorCard());
+    baby->TakeOpenDoorCard(old->ReleaseOpenDoorCard());
   }
   leader_ = engine::MakeHandle(baby);
   if (baby) baby->ActiveLeader(true);
@@ -117,7 +117,7 @@ void BabyGroup::AddBaby(Baby* baby) {
     if (h.get() == baby) return;
   babies_.push_back(engine::MakeHandle(baby));
   if (Gameplay* g = Gameplay::Instance()) g->RescueWhiteMan();
-  if (InvisibleRune::IsActive && setInvisibleHook) setInvisibleHook(*baby);
+  if (InvisibleRune::IsActive) baby->SetInvisible();
   if (leader_.get() && GiantRune::IsActive) baby->gameObject().SetActive(false);
   if (!leader_) SetLeader(baby);
 }
@@ -140,11 +140,7 @@ void BabyGroup::TakeOpenDoorCard(engine::GameObject* card) {
     return;
   }
   if (leader->HasCardOpenDoor()) return;
-  if (!takeOpenDoorCardHook) {
-    engine::Log::Warning("BabyGroup.TakeOpenDoorCard: the unit cannot carry cards yet");
-    return;
-  }
-  takeOpenDoorCardHook(*leader, card);
+  leader->TakeOpenDoorCard(card);
   SquadLevelLink::PlaySfx("card", 1.0f);
 }
 

@@ -32,9 +32,8 @@
 //                   1 s of real time, then grow back in 0.1 s; the first unit leads; the template's
 //                   other units are switched off (out of sight, out of the squad). A template
 //                   without a unit logs an error and leaves the squad as it was.
-// Seams for the unit effects still to come (ActiveImposter, SetInvisible, TakeOpenDoorCard of
-// the unit): the static hooks below; unset, a door card is not handed over (logged) and the
-// mini imposter simply leads.
+// Units that join while the invisibility rune is in force turn invisible; the door card goes to
+// the leader (none when it carries one already, "card") and with the lead to the next leader.
 // Main thread only.
 #include <functional>
 #include <vector>
@@ -111,10 +110,8 @@ class BabyGroup : public engine::Component {
   void ActiveMiniImposter();
   void TakeOpenDoorCard(engine::GameObject* card);
 
-  // ---- Seams for the unit effects --------------------------------------------------------------
+  // ---- Hooks for tests and tools --------------------------------------------------------------
   static inline std::function<void(Baby&)> activeImposterHook;
-  static inline std::function<void(Baby&)> setInvisibleHook;
-  static inline std::function<void(Baby&, engine::GameObject*)> takeOpenDoorCardHook;
   // Test and tool seam: answers "has the level started" in place of Gameplay::Started.
   static inline std::function<bool()> levelStartedHook;
   // Test and tool seam: replaces the squad's list (first = leader).

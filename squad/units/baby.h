@@ -41,6 +41,7 @@
 #include <memory>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -48,7 +49,9 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/tween/tween.h"
 #include "squad/combat/damage.h"
+#include "squad/runes/speedup_rune.h"
 
 namespace engine {
 class NavAgent;
@@ -64,6 +67,8 @@ class WeaponController;
 class SkinController;
 class BabyAttackCollider;
 class DeadBody;
+class BabyAntenna;
+class ShoeController;
 struct SkinData;
 
 class Baby : public engine::Component, public IDamage {
@@ -113,6 +118,7 @@ class Baby : public engine::Component, public IDamage {
   float carefullyRange = 2.0f;
   glm::vec4 invuColor{1.0f};
   engine::ObjectHandle invisibleFx;
+  engine::ComponentHandle<BabyAntenna> antenna;
 
   template <class V>
   void Describe(V& v) {
@@ -145,6 +151,7 @@ class Baby : public engine::Component, public IDamage {
     v("carefullyRange", carefullyRange);
     v("invuColor", invuColor);
     v("invisibleFx", invisibleFx);
+    v("antenna", antenna);
   }
 
   // ---- Run-time state (public as the other subsystems read it) -------------------------------
@@ -235,6 +242,46 @@ class Baby : public engine::Component, public IDamage {
   // The target picker's callback (the least hand-over until target picking lands).
   void CollisionEnemy(engine::GameObject* enemy);
 
+  // ---- Effects and carried items (baby_effects.cpp) ------------------------------------------
+  // Invisibility: SetInvisible (only while the object is active) shows invisibleFx, makes every
+  // renderer under the model half transparent and multiplies run and swim speed by 1.3;
+  // SetVisible fades them back (0.3 s, 7 times back and forth) and 3.6 s later (real time) ends
+  // the invisibility: fx hidden, start speeds, CheckDummy. The unit stays unseen until then; a
+  // SetInvisible in between keeps it invisible.
+  void SetInvisible();
+  void SetVisible();
+  // The giant form: invulnerable, antenna physics off, the model grows to 1.8 in 0.2 s (out-back),
+  // the leader equips "DragonKick", run x 1.5, swim x 1.3. The scale it finds is remembered only
+  // when the unit is not a giant yet. DeactiveGiant (only for a giant): back to the remembered
+  // scale in 0.2 s, antenna physics on, the leader's profile weapon again, start speeds.
+  void ActiveGiant();
+  void DeactiveGiant();
+  bool IsGiant() const { return giant_; }
+  // The speed bonus: speeds = (1 + bonusSpeed) x start speeds; smoke only for Shoes; the
+  // footwear of `type`. StopBonusSpeed: start speeds, no smoke, no footwear.
+  void BonusSpeed(float bonusSpeed, SpeedupRune::SpeedUpType type);
+  void StopBonusSpeed(float bonusSpeed);
+  // Driving the mower: on, run speed x 1.2 and "Idle"; off, start run speed and Running when the
+  // agent still moves (squared speed above 0.01), else Idle.
+  void ActiveDriving(bool active);
+  // The mini imposter takes over: model shown, agent stopped, a 2 s invulnerable blink, picker
+  // on, the unit shrinks to 0.2 in 0.5 s (out-bounce), its appear effect shown.
+  void ActiveImposter();
+  // Door cards: a unit carries at most one. TakeOpenDoorCard hangs the card under
+  // cardOpenDoorHolder (a unit that carries one already hides the new card's object);
+  // StartWithKeyMaster carries keyMaster; SpendOpenDoorCard hides and destroys the card, "card
+  // use", then 0.55 s later (real time) "door open". HasCardOpenDoor() above.
+  void TakeOpenDoorCard(engine::GameObject* card);
+  // The carried card, which the unit no longer carries (the lead passing on); null without one.
+  engine::GameObject* ReleaseOpenDoorCard();
+  void StartWithKeyMaster();
+  void SpendOpenDoorCard();
+  // A caged white unit joins: agent on, not white, under the level's field, skin, body collider,
+  // picker and weapon holder on, the level's rescue count, the reward speed bonus when it is in
+  // force; 0.1 s later (real time) the run animation. The delay staggers nothing.
+  void BecomeBlueBaby(float delay);
+  ShoeController* Shoes() const;
+
   // The careful-run test against the level's living enemies (public for tests).
   bool NearEnemy() const;
   // Whether the unit's position is in water (the level's lakes).
@@ -267,6 +314,9 @@ class Baby : public engine::Component, public IDamage {
   engine::ComponentHandle<WeaponController> weaponController_;
   std::shared_ptr<const SkinData> skin_;
   engine::Subscription bossDeadSub_;
+  bool giant_ = false;
+  engine::TweenHandle visibleCall_;
+  std::vector<engine::TweenHandle> visibleFades_;
   DamageInfo lastDamage_;
   bool finishRaised_ = false;
 };

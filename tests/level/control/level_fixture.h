@@ -35,7 +35,7 @@
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "platform/ui/ui.h"
-#include "squad/runes/rune.h"
+#include "squad/runes/rune_flags.h"
 #include "squad/squad_registration.h"
 #include "squad/units/baby.h"
 
