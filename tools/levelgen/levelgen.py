@@ -45,6 +45,10 @@ vertical axis.
                walked in a loop), alarm X Z [X Z ...] (the alarm route; default: the patrol route)
       A guard walks only on mown ground: the generator clears a circle of 1.2 round it and cuts a
       lane 1 wide along its routes (back to its place). It may not stand within 3 of a squad unit.
+    rune   KIND X Z              a power-up pickup; KIND one of RUNE_KINDS below (a little
+                                 clearing shows it standing in the grass)
+    jumppad X Z TX TZ            a jump pad at (X, Z) that sends the squad over an arc to the
+                                 landing point (TX, TZ) (both cleared)
 
   Props (instances of the templates under Props/, named Latch0, Door0, ...; angles as above):
     latch    X Z LENGTH [ANGLE]  a pull pin whose head stands at (X, Z); the pin runs LENGTH from
@@ -90,6 +94,8 @@ navigation surface, so everything is in the field's world frame):
   - each guard and gunman: an instance of "Enemies/RedMan" / "Enemies/GunRedMan" named Guard0,
     Guard1, ... / Gunman0, ... (its place and facing, its options as field overrides, the routes as
     offsets on its PatrolPath / QuickPath), with its clearing and route lanes cut;
+  - runes: an instance of the kind's template "Runes/<Name>" (Rune0, Rune1, ...); jump pads: an
+    instance of "SquadProps/JumpPad" (JumpPad0, ...) with its landing point moved;
   - walls and hedges: solid colliders on the "Block" layer whose navigation area is not
     walkable; ditches: a not-walkable navigation volume up to just under a deck, and low solid
     banks where no bridge crosses; bridges, pads and the finish ground: solid boxes marked as
@@ -157,6 +163,19 @@ LATCH_PIN_HEIGHT = 0.3
 GLASS_HEIGHT = 1.2
 GLASS_DEPTH = 0.15
 MOWER_SPEED = 2.5
+# rune KIND -> template id
+RUNE_KINDS = {
+    "addbaby": "Runes/AddBaby", "bomb": "Runes/Bomb", "coin": "Runes/Coin", "giant": "Runes/Giant",
+    "invisible": "Runes/Invisible", "speed": "Runes/Speed", "skiing": "Runes/Skiing",
+    "mower": "Runes/GrassMachine",
+}
+CAGE_TEMPLATE = "SquadProps/Cage"
+CAGE_UNITS = 4             # caged units in the template
+CAGE_CLEARING = 1.3
+JUMP_PAD_TEMPLATE = "SquadProps/JumpPad"
+RUNE_CLEARING = 0.45
+# statement -> (count of numbers after the first word or None, first word is a kind)
+PIECES = {"rune": (2, True), "jumppad": (4, False)}
 
 WALL_COLOR = "#8A7F74"
 HEDGE_COLOR = "#2F7A34"
@@ -188,6 +207,7 @@ class LevelDesc:
         self.items = []      # [(kind, line, values)]
         self.props = []      # [PropDesc]
         self.guards = []     # [GuardDesc]
+        self.pieces = []     # [(statement, line, kind or None, values)]
         self.lines = {}      # statement -> first line (for messages)
 
 
@@ -401,6 +421,8 @@ def parse_description(text, path):
             if pairs_after is not None and (len(values) - pairs_after) % 2:
                 raise DescriptionError(f"{where}: {keyword} needs x z pairs")
             desc.items.append((keyword, number, values))
+        elif keyword in PIECES:
+            desc.pieces.append(_parse_piece(keyword, words, where, number))
         else:
             raise DescriptionError(f"{where}: unknown statement '{keyword}'")
     if desc.length is None:
@@ -409,6 +431,21 @@ def parse_description(text, path):
         raise DescriptionError(f"{base}: squad is missing")
     _check_geometry(desc)
     return desc
+
+
+def _parse_piece(keyword, words, where, line):
+    count, has_kind = PIECES[keyword]
+    kind = None
+    if has_kind:
+        if not words or words[0] not in RUNE_KINDS:
+            raise DescriptionError(f"{where}: {keyword} needs a kind first, one of: {', '.join(sorted(RUNE_KINDS))}")
+        kind, words = words[0], words[1:]
+    values = _numbers(words, where, keyword)
+    if len(values) != count:
+        raise DescriptionError(f"{where}: {keyword} needs {count} numbers, got {len(values)}")
+    if keyword == "cage" and (values[2] != int(values[2]) or not 1 <= values[2] <= CAGE_UNITS):
+        raise DescriptionError(f"{where}: cage holds 1 .. {CAGE_UNITS} units, got {words[2]}")
+    return (keyword, line, kind, values)
 
 
 def _grass_end(length):
@@ -422,6 +459,10 @@ def _check_geometry(desc):
     for x, z in desc.squad:
         if abs(x) > half - 0.4 or not GRASS_MIN_Z + 0.4 <= z <= end - 0.4:
             raise DescriptionError(f"{base}:{desc.lines['squad']}: squad unit at ({x:g}, {z:g}) is off the grass")
+    for keyword, line, _kind, v in desc.pieces:
+        for x, z in [(v[i], v[i + 1]) for i in range(0, 4 if keyword == "jumppad" else 2, 2)]:
+            if abs(x) > half - 0.4 or not GRASS_MIN_Z + 0.4 <= z <= end - 0.4:
+                raise DescriptionError(f"{base}:{line}: {keyword} point ({x:g}, {z:g}) is off the grass")
     for kind, line, v in desc.items:
         where = f"{base}:{line}"
         if kind in ("circle",):
@@ -671,6 +712,12 @@ def build_level(desc):
         for side, name in ((-1, "HedgeLeft"), (1, "HedgeRight")):
             children.append(_wall(name, [side * (inner + width * 0.5), zmid, width, zlen, 0, 0.6], HEDGE_COLOR))
 
+    counters_pieces = {}
+    for keyword, _line, kind, v in desc.pieces:
+        n = counters_pieces.get(keyword, 0)
+        counters_pieces[keyword] = n + 1
+        children.extend(_piece(keyword, n, kind, v))
+
     # The finish: a trigger just past the grass, and walkable ground under the vehicle.
     finish_width = min(4.5, half * 2 - 0.3)
     children.append(_object("WinTrigger", position=(0, 0.5, end + 0.3), components=[
@@ -755,6 +802,28 @@ def _prop(p, name):
     if overrides:
         inst["overrides"] = overrides
     return inst
+def _clearing(name, x, z, radius):
+    return _object(name, position=(x, 0, z), scale=(radius, 1, radius), components=[{"type": "CircleCarve"}])
+
+
+def _piece(keyword, n, kind, v):
+    """A rune, a cage or a jump pad: its template instance and the clearing it stands in."""
+    if keyword == "rune":
+        name = f"Rune{n}"
+        return [_clearing(name + "Clearing", v[0], v[1], RUNE_CLEARING),
+                {"name": name, "template": RUNE_KINDS[kind], "transform": {"position": _vec(v[0], 0, v[1])}}]
+    if keyword == "cage":
+        name = f"Cage{n}"
+        inst = {"name": name, "template": CAGE_TEMPLATE, "transform": {"position": _vec(v[0], 0, v[1])}}
+        off = {f"White{k}": {"active": False} for k in range(int(v[2]), CAGE_UNITS)}
+        if off:
+            inst["overrides"] = off
+        return [_clearing(name + "Clearing", v[0], v[1], CAGE_CLEARING), inst]
+    name = f"JumpPad{n}"
+    x, z, tx, tz = v
+    inst = {"name": name, "template": JUMP_PAD_TEMPLATE, "transform": {"position": _vec(x, 0, z)},
+            "overrides": {"Landing": {"transform": {"position": _vec(tx - x, 0, tz - z)}}}}
+    return [_clearing(name + "Clearing", x, z, 1.0), _clearing(name + "LandingClearing", tx, tz, 1.0), inst]
 
 
 def _cut_line(name, width, points):

@@ -69,7 +69,9 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/test_driver.h"
 #include "platform/ui/ui.h"
+#include "squad/cage/jump_direction.h"
 #include "squad/group/baby_group.h"
+#include "squad/runes/rune.h"
 #include "squad/input/joystick.h"
 #include "squad/units/baby.h"
 #include "tools/playbot/route_planner.h"
@@ -91,6 +93,8 @@ glm::vec2 XZ(const glm::vec3& v) { return {v.x, v.z}; }
 constexpr float kCell = 0.2f;
 constexpr float kClearance = 0.3f;
 constexpr float kLookAhead = 1.6f;
+constexpr float kStopBehind = 1.5f;  // a pickup this far behind the leader is given up
+
 constexpr float kLakeCost = 6.0f;
 // How far the finger moves from the joystick's base, in base radii: short of full deflection,
 // so a floating base stays where the finger landed.
@@ -314,6 +318,9 @@ struct PlayBot::Plan {
   std::vector<glm::vec2> route;
   glm::vec3 goal{0.0f};
   bool hasGoal = false;
+  // Where the squad heads now: the next pickup or pad on the way, else the goal.
+  glm::vec2 target{0.0f};
+  bool hasTarget = false;
   bool pointerHeld = false;
   bool planned = false;
   int obstacles = 0;
@@ -483,6 +490,29 @@ void PlayBot::BuildGrid() {
   plan_->finish = plan_->goal;
 }
 
+bool PlayBot::NextStop(const glm::vec2& here, glm::vec2& outStop) const {
+  // The nearest thing ahead (or just behind) along the road that the squad should touch: a rune
+  // still lying there, a cage still shut (its front, outside the bars), a jump pad whose landing
+  // is still ahead. Things well behind are given up.
+  bool found = false;
+  float best = std::numeric_limits<float>::infinity();
+  auto consider = [&](glm::vec2 p) {
+    if (p.y < here.y - kStopBehind || p.y >= best) return;
+    best = p.y;
+    outStop = p;
+    found = true;
+  };
+  engine::World& w = session_.world();
+  for (Rune* r : w.FindObjectsOfType<Rune>())
+    if (!r->Collected() && r->gameObject().activeInHierarchy()) consider(XZ(r->transform().position()));
+  if (!JumpDirection::IsGroupJumping())
+    for (JumpDirection* pad : w.FindObjectsOfType<JumpDirection>()) {
+      engine::GameObject* end = pad->endTransform.get();
+      if (end && here.y < end->transform().position().z - 1.0f) consider(XZ(pad->transform().position()));
+    }
+  return found;
+}
+
 void PlayBot::Replan(const glm::vec2& from) {
   if (!plan_->grid || !plan_->hasGoal) {
     plan_->route.clear();
@@ -496,6 +526,7 @@ void PlayBot::Replan(const glm::vec2& from) {
   // walk into that can.
   plan_->goal = plan_->finish;
   std::vector<glm::vec3> waypoints;
+  if (plan_->hasTarget) waypoints.push_back(glm::vec3(plan_->target.x, 0.0f, plan_->target.y));
   for (Tavik::Switcher* sw : session_.world().FindObjectsOfType<Tavik::Switcher>())
     if (!sw->trigged) waypoints.push_back(sw->transform().position());
   plan_->route.clear();
@@ -576,6 +607,13 @@ void PlayBot::Steer(BotResult& result) {
   if (--plan_->framesToObstacles <= 0 || !plan_->grid) {
     BuildGrid();
     plan_->framesToObstacles = plan_->timedDoors ? kDoorObstacleFrames : kObstacleFrames;
+    plan_->framesToReplan = 0;
+  }
+  glm::vec2 stop;
+  const bool hasStop = NextStop(here, stop);
+  if (hasStop != plan_->hasTarget || (hasStop && glm::length(stop - plan_->target) > 0.05f)) {
+    plan_->hasTarget = hasStop;
+    plan_->target = stop;
     plan_->framesToReplan = 0;
   }
   if (--plan_->framesToReplan <= 0) {

@@ -69,6 +69,11 @@ BAD_DESCRIPTIONS = [
     ("GuardNearSquad", GOOD + "guard 1 2 0\n", "Level_007.txt:3: guard stands within 3 of the squad unit at (0, 0.8)"),
     ("GuardRouteOffGrass", GOOD + "gunman 0 8 0 route 2.3 8\n", "Level_007.txt:3: gunman point (2.3, 8) is off the grass"),
     ("GuardInWall", GOOD + "wall 0 8 1 1\nguard 0 8 0\n", "Level_007.txt:4: guard point (0, 8) is inside the wall of line 3"),
+    ("RuneOfNoKind", GOOD + "rune 0 5\n",
+     "Level_007.txt:3: rune needs a kind first, one of: addbaby, bomb, coin, giant, invisible, mower, skiing, speed"),
+    ("RuneNumbers", GOOD + "rune coin 0\n", "Level_007.txt:3: rune needs 2 numbers, got 1"),
+    ("JumpPadNumbers", GOOD + "jumppad 0 5 0\n", "Level_007.txt:3: jumppad needs 4 numbers, got 3"),
+    ("LandingOffGrass", GOOD + "jumppad 0 5 0 40\n", "Level_007.txt:3: jumppad point (0, 40) is off the grass"),
 ]
 
 
@@ -227,6 +232,25 @@ class Guards(unittest.TestCase):
                          [[-1, 0, 12], [1, 0, 12], [1, 0, 14], [-1, 0, 12]], "the loop back to its place")
         self.assertEqual(lane["components"], [{"type": "CarvePoly", "width": 1}])
         self.assertIn("Gunman0Alarm", self.by_name)
+class Pieces(unittest.TestCase):
+    def test_runes_and_pads_are_template_instances_in_their_clearings(self):
+        level = levelgen.build_level(parse(GOOD + "rune speed 1 5\njumppad 0 7 -1 11\n"))
+        by_name = {c["name"]: c for c in level["root"]["children"]}
+        self.assertEqual(by_name["Rune0"]["template"], "Runes/Speed")
+        self.assertEqual(by_name["Rune0"]["transform"]["position"], [1, 0, 5])
+        self.assertEqual(by_name["Rune0Clearing"]["transform"]["position"], [1, 0, 5])
+        pad = by_name["JumpPad0"]
+        self.assertEqual(pad["template"], "SquadProps/JumpPad")
+        # The landing point is an offset from the pad (the template's Landing child is moved).
+        self.assertEqual(pad["overrides"]["Landing"]["transform"]["position"], [-1, 0, 4])
+        self.assertEqual(by_name["JumpPad0LandingClearing"]["transform"]["position"], [-1, 0, 11])
+        for template in ("Runes/Speed", "SquadProps/JumpPad"):
+            self.assertTrue(os.path.exists(os.path.join(CONTENT, template + ".json")), template)
+
+    def test_every_rune_kind_names_a_packaged_template(self):
+        for kind, template in levelgen.RUNE_KINDS.items():
+            with self.subTest(kind):
+                self.assertTrue(os.path.exists(os.path.join(CONTENT, template + ".json")), template)
 
 
 class Ditches(unittest.TestCase):
