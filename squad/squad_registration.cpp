@@ -13,6 +13,7 @@
 #include "platform/render/renderers.h"
 #include "platform/ui/ui.h"
 #include "squad/cage/jump_direction.h"
+#include "squad/cage/white_babies.h"
 #include "squad/combat/dead_body.h"
 #include "squad/combat/dead_fx.h"
 #include "squad/combat/ragdoll_part.h"
@@ -78,6 +79,8 @@ void RegisterSquadComponents(engine::Registry& r) {
   r.AddComponent<::RuneLink>("RuneLink");
   r.AddComponent<GemRune>("GemRune");
   r.AddComponent<::JumpDirection>("JumpDirection");
+  r.AddComponent<::WhiteBabies>("WhiteBabies");
+  r.AddComponent<::RescureEventTrigger>("RescureEventTrigger");
   r.AddComponent<AnimatorSetup>("AnimatorSetup");
   r.AddComponent<GameplayData>("GameplayData");
   GameplayData::LinkProfile();  // Profile.ChangeSkin / ChangeWeapon reload the scene's definitions

@@ -49,6 +49,7 @@ vertical axis.
                                  clearing shows it standing in the grass)
     jumppad X Z TX TZ            a jump pad at (X, Z) that sends the squad over an arc to the
                                  landing point (TX, TZ) (both cleared)
+    cage   X Z N                 a rescue cage with N (1 .. 4) caged white units, cleared round
 
   Props (instances of the templates under Props/, named Latch0, Door0, ...; angles as above):
     latch    X Z LENGTH [ANGLE]  a pull pin whose head stands at (X, Z); the pin runs LENGTH from
@@ -95,7 +96,8 @@ navigation surface, so everything is in the field's world frame):
     Guard1, ... / Gunman0, ... (its place and facing, its options as field overrides, the routes as
     offsets on its PatrolPath / QuickPath), with its clearing and route lanes cut;
   - runes: an instance of the kind's template "Runes/<Name>" (Rune0, Rune1, ...); jump pads: an
-    instance of "SquadProps/JumpPad" (JumpPad0, ...) with its landing point moved;
+    instance of "SquadProps/JumpPad" (JumpPad0, ...) with its landing point moved; cages: an
+    instance of "SquadProps/Cage" (Cage0, ...) whose caged units beyond N are switched off;
   - walls and hedges: solid colliders on the "Block" layer whose navigation area is not
     walkable; ditches: a not-walkable navigation volume up to just under a deck, and low solid
     banks where no bridge crosses; bridges, pads and the finish ground: solid boxes marked as
@@ -175,7 +177,7 @@ CAGE_CLEARING = 1.3
 JUMP_PAD_TEMPLATE = "SquadProps/JumpPad"
 RUNE_CLEARING = 0.45
 # statement -> (count of numbers after the first word or None, first word is a kind)
-PIECES = {"rune": (2, True), "jumppad": (4, False)}
+PIECES = {"rune": (2, True), "jumppad": (4, False), "cage": (3, False)}
 
 WALL_COLOR = "#8A7F74"
 HEDGE_COLOR = "#2F7A34"

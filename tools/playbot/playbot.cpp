@@ -70,6 +70,7 @@
 #include "platform/ui/test_driver.h"
 #include "platform/ui/ui.h"
 #include "squad/cage/jump_direction.h"
+#include "squad/cage/white_babies.h"
 #include "squad/group/baby_group.h"
 #include "squad/runes/rune.h"
 #include "squad/input/joystick.h"
@@ -94,6 +95,7 @@ constexpr float kCell = 0.2f;
 constexpr float kClearance = 0.3f;
 constexpr float kLookAhead = 1.6f;
 constexpr float kStopBehind = 1.5f;  // a pickup this far behind the leader is given up
+constexpr float kCageFront = 1.25f;  // a cage is touched from this far before its centre
 
 constexpr float kLakeCost = 6.0f;
 // How far the finger moves from the joystick's base, in base radii: short of full deflection,
@@ -505,6 +507,8 @@ bool PlayBot::NextStop(const glm::vec2& here, glm::vec2& outStop) const {
   engine::World& w = session_.world();
   for (Rune* r : w.FindObjectsOfType<Rune>())
     if (!r->Collected() && r->gameObject().activeInHierarchy()) consider(XZ(r->transform().position()));
+  for (WhiteBabies* cage : w.FindObjectsOfType<WhiteBabies>())
+    if (cage->add) consider(XZ(cage->transform().position()) - glm::vec2(0.0f, kCageFront));
   if (!JumpDirection::IsGroupJumping())
     for (JumpDirection* pad : w.FindObjectsOfType<JumpDirection>()) {
       engine::GameObject* end = pad->endTransform.get();

@@ -41,7 +41,8 @@
 //      lanes and inside their sight sectors, as they stand at each plan: a guard sees only units
 //      it could walk to straight, so the squad stays hidden in the tall grass it keeps to.
 //      Before the props' waypoints come the things the squad should touch, nearest along the road
-//      first: runes still lying there and jump pads whose landing is ahead.
+//      first: runes still lying there, shut rescue cages (from their front) and jump pads whose
+//      landing is ahead.
 //   4. The attempt ends with the finish win (the level raised), a loss (the lose state), or the
 //      simulated time limit. A squad that makes no headway for a while is nudged sideways.
 // The run is deterministic: simulated time only, the world's seed, no threads of its own.

@@ -11,6 +11,7 @@
 #include "framework/profile/save_passphrase.h"
 #include "level/field/grass_registration.h"
 #include "level/level_registration.h"
+#include "level/props/props_registration.h"
 #include "platform/anim/animator.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/nav/nav_agent.h"
@@ -34,6 +35,7 @@ class PackagedSquad : public SquadWorld {
     engine::RegisterNavComponents(registry());
     Tavik::RegisterLevelComponents(registry());
     Tavik::RegisterGrassComponents(registry());  // the runes' effects and behaviours
+    Tavik::RegisterPropComponents(registry());   // the cage model
     Tavik::SetSavePassphraseOverride(std::string("Test4321"));
     content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, registry());
     world->CreateObject("GameplayData")->AddComponent<Tavik::GameplayData>();

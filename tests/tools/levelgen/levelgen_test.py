@@ -74,6 +74,7 @@ BAD_DESCRIPTIONS = [
     ("RuneNumbers", GOOD + "rune coin 0\n", "Level_007.txt:3: rune needs 2 numbers, got 1"),
     ("JumpPadNumbers", GOOD + "jumppad 0 5 0\n", "Level_007.txt:3: jumppad needs 4 numbers, got 3"),
     ("LandingOffGrass", GOOD + "jumppad 0 5 0 40\n", "Level_007.txt:3: jumppad point (0, 40) is off the grass"),
+    ("CageTooFull", GOOD + "cage 0 6 5\n", "Level_007.txt:3: cage holds 1 .. 4 units, got 5"),
 ]
 
 
@@ -244,7 +245,10 @@ class Pieces(unittest.TestCase):
         # The landing point is an offset from the pad (the template's Landing child is moved).
         self.assertEqual(pad["overrides"]["Landing"]["transform"]["position"], [-1, 0, 4])
         self.assertEqual(by_name["JumpPad0LandingClearing"]["transform"]["position"], [-1, 0, 11])
-        for template in ("Runes/Speed", "SquadProps/JumpPad"):
+        cage = levelgen.build_level(parse(GOOD + "cage 0 7 2\n"))["root"]["children"]
+        cage = {c["name"]: c for c in cage}["Cage0"]
+        self.assertEqual(cage["overrides"], {"White2": {"active": False}, "White3": {"active": False}})
+        for template in ("Runes/Speed", "SquadProps/JumpPad", "SquadProps/Cage"):
             self.assertTrue(os.path.exists(os.path.join(CONTENT, template + ".json")), template)
 
     def test_every_rune_kind_names_a_packaged_template(self):
