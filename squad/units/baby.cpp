@@ -460,7 +460,12 @@ void Baby::EnableAgent() {
 }
 
 void Baby::TakeOpenDoorCard(engine::GameObject* card) {
-  if (card == nullptr || card->destroyed() || openDoorCard_) return;
+  if (card == nullptr || card->destroyed()) return;
+  if (openDoorCard_) {
+    // One card at a time: a second card handed over is put away.
+    if (openDoorCard_.get() != card) card->SetActive(false);
+    return;
+  }
   openDoorCard_ = engine::MakeHandle(card);
   if (engine::GameObject* holder = cardOpenDoorHolder.get()) {
     card->SetParent(holder, false);

@@ -226,8 +226,8 @@ class Baby : public engine::Component, public IDamage {
   void ActiveLeader(bool active);
   void Teleport(const glm::vec3& position);
   void EnableAgent();
-  // Carries `card` (a door card) under cardOpenDoorHolder from now on; nothing when it already
-  // carries one or the card is gone.
+  // Carries `card` (a door card) under cardOpenDoorHolder from now on; when it already carries
+  // one the new card is hidden; nothing when the card is gone.
   void TakeOpenDoorCard(engine::GameObject* card);
   // Hides and destroys the carried door card; plays "card use" at once and "door open" 0.55 s of
   // real time later. Nothing without a card.
@@ -267,15 +267,12 @@ class Baby : public engine::Component, public IDamage {
   // The mini imposter takes over: model shown, agent stopped, a 2 s invulnerable blink, picker
   // on, the unit shrinks to 0.2 in 0.5 s (out-bounce), its appear effect shown.
   void ActiveImposter();
-  // Door cards: a unit carries at most one. TakeOpenDoorCard hangs the card under
-  // cardOpenDoorHolder (a unit that carries one already hides the new card's object);
-  // StartWithKeyMaster carries keyMaster; SpendOpenDoorCard hides and destroys the card, "card
-  // use", then 0.55 s later (real time) "door open". HasCardOpenDoor() above.
-  void TakeOpenDoorCard(engine::GameObject* card);
+  // Door cards: a unit carries at most one (TakeOpenDoorCard and SpendOpenDoorCard above; a unit
+  // that carries one already puts a second card it is handed away). StartWithKeyMaster carries
+  // keyMaster and shows it. HasCardOpenDoor() above.
+  void StartWithKeyMaster();
   // The carried card, which the unit no longer carries (the lead passing on); null without one.
   engine::GameObject* ReleaseOpenDoorCard();
-  void StartWithKeyMaster();
-  void SpendOpenDoorCard();
   // A caged white unit joins: agent on, not white, under the level's field, skin, body collider,
   // picker and weapon holder on, the level's rescue count, the reward speed bonus when it is in
   // force; 0.1 s later (real time) the run animation. The delay staggers nothing.

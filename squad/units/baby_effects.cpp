@@ -35,7 +35,6 @@ constexpr const char* kGiantWeapon = "DragonKick";
 constexpr float kDrivingRunFactor = 1.2f;
 constexpr float kImposterScale = 0.2f;
 constexpr float kImposterGrowTime = 0.5f;
-constexpr float kDoorOpenDelay = 0.55f;
 
 void SetActive(const engine::ObjectHandle& h, bool on) {
   if (engine::GameObject* o = h.get()) o->SetActive(on);
@@ -185,19 +184,6 @@ void Baby::ActiveDriving(bool active) {
 
 // ---- Door cards --------------------------------------------------------------------------------
 
-void Baby::TakeOpenDoorCard(engine::GameObject* card) {
-  if (!card) return;
-  if (openDoorCard_) {
-    card->SetActive(false);
-    return;
-  }
-  engine::GameObject* holder = cardOpenDoorHolder.get();
-  card->transform().SetParent(holder ? &holder->transform() : &transform(), false);
-  card->transform().SetLocalPosition(glm::vec3(0.0f));
-  card->SetActive(true);
-  openDoorCard_ = engine::MakeHandle(card);
-}
-
 engine::GameObject* Baby::ReleaseOpenDoorCard() {
   engine::GameObject* card = openDoorCard_.get();
   openDoorCard_ = {};
@@ -212,17 +198,6 @@ void Baby::StartWithKeyMaster() {
   }
   openDoorCard_ = engine::MakeHandle(key);
   key->SetActive(true);
-}
-
-void Baby::SpendOpenDoorCard() {
-  engine::GameObject* card = openDoorCard_.get();
-  openDoorCard_ = {};
-  if (card) {
-    card->SetActive(false);
-    engine::Destroy(*card);
-  }
-  SquadLevelLink::PlaySfx("card use", 1.0f);
-  engine::tween::DelayedCall(*this, kDoorOpenDelay, [] { SquadLevelLink::PlaySfx("door open", 1.0f); }, true);
 }
 
 // ---- Rescue conversion -------------------------------------------------------------------------

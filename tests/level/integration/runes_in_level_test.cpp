@@ -23,7 +23,7 @@ TEST_F(RunesInLevel, ARunningUnitTakesARuneWithTheLevelsOwnStepsAndTheManagerEnd
       600));
   Tavik::Level* level = Tavik::Gameplay::Instance()->Level();
   ASSERT_NE(level, nullptr);
-  EXPECT_EQ(level->NumberPowerUp, 2);
+  EXPECT_EQ(level->NumberPowerUp, 3);
   Tavik::PowerupManager* manager = Tavik::PowerupManager::Instance();
   ASSERT_NE(manager, nullptr) << "the gameplay scene has its power-up manager";
   Tavik::TextFxController* texts = Tavik::TextFxController::Instance();
@@ -35,13 +35,25 @@ TEST_F(RunesInLevel, ARunningUnitTakesARuneWithTheLevelsOwnStepsAndTheManagerEnd
   Tavik::Baby* leader = Tavik::BabyGroup::Instance()->LeaderBaby();
   leader->ChangeState(Tavik::Baby::BabyState::Running, true);
   ASSERT_TRUE(runes[0]->TryCollect(*leader));
-  EXPECT_EQ(level->NumberPowerUp, 1);
+  EXPECT_EQ(level->NumberPowerUp, 2);
   EXPECT_EQ(texts->LiveCount(), textsBefore + 1) << "the rune's floating text";
   EXPECT_EQ(manager->ActiveRunes().size(), 1u);
   for (Tavik::Baby* b : Tavik::BabyGroup::Instance()->Babies()) EXPECT_NEAR(b->runSpeed, 3.64f, 1e-4f);
   Steps(11 * 60);
   EXPECT_TRUE(manager->ActiveRunes().empty());
   for (Tavik::Baby* b : Tavik::BabyGroup::Instance()->Babies()) EXPECT_NEAR(b->runSpeed, 2.8f, 1e-4f);
+
+  // Invisibility: every unit of the squad, and the flag that guards and the squad read.
+  std::vector<Tavik::InvisibleRune*> invisible = world->FindObjectsOfType<Tavik::InvisibleRune>();
+  ASSERT_EQ(invisible.size(), 1u);
+  leader->ChangeState(Tavik::Baby::BabyState::Running, true);
+  ASSERT_TRUE(invisible[0]->TryCollect(*leader));
+  EXPECT_TRUE(Tavik::InvisibleRune::IsActive);
+  for (Tavik::Baby* b : Tavik::BabyGroup::Instance()->Babies()) EXPECT_TRUE(b->Invisible());
+  Steps(static_cast<int>(invisible[0]->Duration * 60.0f) + 3);
+  EXPECT_FALSE(Tavik::InvisibleRune::IsActive);
+  Steps(4 * 60);
+  for (Tavik::Baby* b : Tavik::BabyGroup::Instance()->Babies()) EXPECT_FALSE(b->Invisible());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "level/props/prison.h"
 #include "platform/physics/collider.h"
 #include "squad/cage/white_babies.h"
+#include "squad/units/shoe_controller.h"
 #include "tests/squad/runes/rune_test_support.h"
 
 namespace squad_test {
@@ -25,7 +26,7 @@ class Cage : public PackagedSquad {
     cage = o->GetComponent<WhiteBabies>();
     ASSERT_NE(cage, nullptr);
     caged = cage->CagedBabies();
-    ASSERT_EQ(caged.size(), 3u);
+    ASSERT_EQ(caged.size(), 4u) << "the cage holds four units";
     MakeSquad(2);
     rescues = WhiteBabies::OnBabyRescure.Subscribe([this] { ++raised; });
   }
@@ -43,11 +44,12 @@ TEST_F(Cage, TheFirstBlueUnitToTouchItFreesEveryCagedUnitIntoTheSquadOnce) {
   EXPECT_TRUE(cage->prison->Exploded());
   EXPECT_FALSE(cage->helpGo->activeSelf());
   EXPECT_FALSE(cage->GetComponent<engine::Collider>()->enabled());
-  EXPECT_EQ(group->Babies().size(), 5u);
+  EXPECT_EQ(group->Babies().size(), 6u);
+  const std::vector<Tavik::Baby*> squadNow = group->Babies();
   for (Tavik::Baby* b : caged) {
     EXPECT_FALSE(b->IsWhite());
     EXPECT_NE(b->State(), State::Idle) << "sent running";
-    EXPECT_EQ(std::count(group->Babies().begin(), group->Babies().end(), b), 1);
+    EXPECT_EQ(std::count(squadNow.begin(), squadNow.end(), b), 1);
   }
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(Count(Events(), "level_" + ProfileLevel() + "_save_mate"), 1);
@@ -57,7 +59,7 @@ TEST_F(Cage, TheFirstBlueUnitToTouchItFreesEveryCagedUnitIntoTheSquadOnce) {
   Frames(3);
   EXPECT_FALSE(cage->Rescue(*units[1]));
   EXPECT_EQ(raised, 1);
-  EXPECT_EQ(group->Babies().size(), 5u);
+  EXPECT_EQ(group->Babies().size(), 6u);
 }
 
 TEST_F(Cage, AWhiteUnitFreesNobody) {

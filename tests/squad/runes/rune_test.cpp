@@ -178,23 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
                                0.1f + 1e-4f);
                    }
                  }},
-        KindCase{"Invisible", "Runes/Invisible",
-                 [](Runes& t) {
-                   EXPECT_TRUE(InvisibleRune::IsActive);
-                   for (Tavik::Baby* b : t.units) {
-                     EXPECT_TRUE(b->Invisible());
-                     EXPECT_NEAR(b->runSpeed, 2.8f * 1.3f, 1e-4f);
-                     EXPECT_TRUE(b->invisibleFx->activeSelf());
-                   }
-                 },
+        // Invisibility acts on the level's units: without a level it does nothing (the level test
+        // covers its effect).
+        KindCase{"InvisibleWithoutALevel", "Runes/Invisible",
                  [](Runes& t) {
                    EXPECT_FALSE(InvisibleRune::IsActive);
-                   for (Tavik::Baby* b : t.units) {
-                     EXPECT_FALSE(b->Invisible());
-                     EXPECT_NEAR(b->runSpeed, 2.8f, 1e-4f);
-                     EXPECT_FALSE(b->invisibleFx->activeSelf());
-                   }
-                 }},
+                   for (Tavik::Baby* b : t.units) EXPECT_FALSE(b->Invisible());
+                 },
+                 [](Runes& t) { EXPECT_FALSE(InvisibleRune::IsActive); }},
         KindCase{"Speed", "Runes/Speed",
                  [](Runes& t) {
                    EXPECT_EQ(SpeedupRune::Type, SpeedupRune::SpeedUpType::Shoes);

@@ -15,6 +15,7 @@
 #include "platform/anim/animator.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/physics/physics_content.h"
 #include "platform/nav/nav_register.h"
 #include "squad/group/baby_group.h"
 #include "squad/runes/powerup_manager.h"
@@ -36,6 +37,7 @@ class PackagedSquad : public SquadWorld {
     Tavik::RegisterLevelComponents(registry());
     Tavik::RegisterGrassComponents(registry());  // the runes' effects and behaviours
     Tavik::RegisterPropComponents(registry());   // the cage model
+    engine::RegisterPhysicsComponents(registry());
     Tavik::SetSavePassphraseOverride(std::string("Test4321"));
     content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, registry());
     world->CreateObject("GameplayData")->AddComponent<Tavik::GameplayData>();

@@ -126,12 +126,13 @@ TEST_F(UnitEffects, AUnitCarriesOneDoorCardSpendsItWithItsSoundsAndTheLeadPasses
   EXPECT_FALSE(lead->HasCardOpenDoor());
 
   sounds.clear();
+  const engine::ObjectHandle spent = engine::MakeHandle(card);
   next->SpendOpenDoorCard();
   EXPECT_FALSE(next->HasCardOpenDoor());
   EXPECT_EQ(sounds, std::vector<std::string>{"card use"});
   RealSeconds(0.6f);
   EXPECT_EQ(sounds, (std::vector<std::string>{"card use", "door open"}));
-  EXPECT_FALSE(static_cast<bool>(engine::MakeHandle(card))) << "a spent card is destroyed";
+  EXPECT_FALSE(static_cast<bool>(spent)) << "a spent card is destroyed";
 
   next->StartWithKeyMaster();
   EXPECT_EQ(next->OpenDoorCard(), next->keyMaster.get());
