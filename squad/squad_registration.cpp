@@ -72,6 +72,7 @@ void RegisterSquadComponents(engine::Registry& r) {
   r.AddComponent<CoinRune>("CoinRune");
   r.AddComponent<GunRune>("GunRune");
   r.AddComponent<GiantRune>("GiantRune");
+  r.AddComponent<FreezeRune>("FreezeRune");
   r.AddComponent<InvisibleRune>("InvisibleRune");
   r.AddComponent<SpeedupRune>("SpeedupRune");
   r.AddComponent<GrassMachineRune>("GrassMachineRune");

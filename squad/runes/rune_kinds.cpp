@@ -2,6 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "enemies/guards/gun_red_man.h"
+#include "enemies/guards/red_man.h"
 #include "level/control/gameplay.h"
 #include "level/effects/fade_loop.h"
 #include "level/effects/fx_controller.h"
@@ -67,6 +69,13 @@ Mounted& Mount() {
 }
 const engine::ProcessReset resetMount{[] { Mount() = Mounted{}; }};
 
+// The warning pulse of a guard's freeze mark.
+void Pulse(engine::GameObject* freezeGo) {
+  if (!freezeGo) return;
+  engine::tween::Scale(freezeGo->transform(), 1.2f, 0.2f).SetLoops(6, engine::LoopType::Yoyo);
+}
+
+
 }  // namespace
 
 Baby* SpawnSquadUnit(const glm::vec3& position) {
@@ -108,6 +117,56 @@ void BombRune::Active(Baby*) {
 
 void GunRune::Active(Baby*) {
   if (Baby* leader = Leader()) leader->SetWeapon(gunName);
+}
+
+// ---- Freeze ------------------------------------------------------------------------------------
+
+void FreezeRune::Active(Baby*) {
+  CurrentType = type;
+  if (::FxController* fx = ::FxController::Instance()) {
+    if (type == Type::Electric)
+      fx->ShowParalyzedFx();
+    else
+      fx->ShowNowFx();
+  }
+  engine::Component* owner = PowerupManager::Instance();
+  if (!owner) owner = Gameplay::Instance();
+  if (owner)
+    engine::tween::DelayedCall(*owner, kFreezeDelay, [] {
+      if (Level* level = CurrentLevel()) {
+        for (RedMan* r : level->Redmans())
+          if (r) r->ChangeState(RedMan::MState::Freeze);
+        for (GunRedMan* g : level->GunRedmans())
+          if (g) g->ChangeState(GunRedMan::MState::Freeze);
+      }
+    }, true);
+  engine::ComponentHandle<FreezeRune> self = engine::MakeHandle(this);
+  DelayScaled(Duration - kWarningLead, [self] {
+    if (FreezeRune* rune = self.get()) rune->DisAppearFx();
+  });
+}
+
+void FreezeRune::DisAppearFx() {
+  Level* level = CurrentLevel();
+  if (!level) return;
+  for (RedMan* r : level->Redmans())
+    if (r && r->State() == RedMan::MState::Freeze) Pulse(r->FreezeGo());
+  for (GunRedMan* g : level->GunRedmans())
+    if (g && g->State() == GunRedMan::MState::Freeze) {
+      g->ChangeState(g->LastFreezeState());
+      Pulse(g->FreezeGo());
+    }
+}
+
+// Only the actors still frozen thaw, each to the state it left for the freeze: a gunman thawed
+// by the warning keeps its state, a guard that won in the meantime stays won.
+void FreezeRune::Deactive(Baby*) {
+  Level* level = CurrentLevel();
+  if (!level) return;
+  for (RedMan* r : level->Redmans())
+    if (r && r->State() == RedMan::MState::Freeze) r->ChangeState(r->LastFreezeState());
+  for (GunRedMan* g : level->GunRedmans())
+    if (g && g->State() == GunRedMan::MState::Freeze) g->ChangeState(g->LastFreezeState());
 }
 
 // ---- Giant -------------------------------------------------------------------------------------

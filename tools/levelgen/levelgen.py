@@ -169,7 +169,7 @@ MOWER_SPEED = 2.5
 RUNE_KINDS = {
     "addbaby": "Runes/AddBaby", "bomb": "Runes/Bomb", "coin": "Runes/Coin", "giant": "Runes/Giant",
     "invisible": "Runes/Invisible", "speed": "Runes/Speed", "skiing": "Runes/Skiing",
-    "mower": "Runes/GrassMachine",
+    "mower": "Runes/GrassMachine", "freeze": "Runes/FreezeSnow", "shock": "Runes/FreezeElectric",
 }
 CAGE_TEMPLATE = "SquadProps/Cage"
 CAGE_UNITS = 4             # caged units in the template

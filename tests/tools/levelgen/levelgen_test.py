@@ -70,7 +70,7 @@ BAD_DESCRIPTIONS = [
     ("GuardRouteOffGrass", GOOD + "gunman 0 8 0 route 2.3 8\n", "Level_007.txt:3: gunman point (2.3, 8) is off the grass"),
     ("GuardInWall", GOOD + "wall 0 8 1 1\nguard 0 8 0\n", "Level_007.txt:4: guard point (0, 8) is inside the wall of line 3"),
     ("RuneOfNoKind", GOOD + "rune 0 5\n",
-     "Level_007.txt:3: rune needs a kind first, one of: addbaby, bomb, coin, giant, invisible, mower, skiing, speed"),
+     "Level_007.txt:3: rune needs a kind first, one of: addbaby, bomb, coin, freeze, giant, invisible, mower, shock, skiing, speed"),
     ("RuneNumbers", GOOD + "rune coin 0\n", "Level_007.txt:3: rune needs 2 numbers, got 1"),
     ("JumpPadNumbers", GOOD + "jumppad 0 5 0\n", "Level_007.txt:3: jumppad needs 4 numbers, got 3"),
     ("LandingOffGrass", GOOD + "jumppad 0 5 0 40\n", "Level_007.txt:3: jumppad point (0, 40) is off the grass"),
