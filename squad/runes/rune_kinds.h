@@ -7,8 +7,6 @@
 //   AddBabyRune       two new units from the squad unit template        -
 //                     (GameplayData), 0.2 left/right and 0.2 back of the
 //                     leader, under the gameplay root, added to the squad
-//   AngelRune         the leader's angel ring                            -
-//   ArmorRune         one armour piece on the leader                     -
 //   BombRune          the leader equips "BombWeapon"                     -
 //   GunRune           the leader equips gunName                          -
 //   CoinRune          nothing beyond the pickup                          -
@@ -57,18 +55,6 @@ class Transform;
 namespace Tavik {
 
 class AddBabyRune : public Rune {
- public:
-  void Active(Baby* baby) override;
-  void Deactive(Baby*) override {}
-};
-
-class AngelRune : public Rune {
- public:
-  void Active(Baby* baby) override;
-  void Deactive(Baby*) override {}
-};
-
-class ArmorRune : public Rune {
  public:
   void Active(Baby* baby) override;
   void Deactive(Baby*) override {}
