@@ -24,7 +24,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/app.h"
-#include "app/process_state.h"
+#include "platform/core/process_reset.h"
 #include "enemies/guards/red_man.h"
 #include "enemies/vision/arc_view.h"
 #include "framework/core/navmesh_util.h"
@@ -95,7 +95,7 @@ struct Game {
     scratch = std::make_unique<test_support::ScratchStorage>("guards-bench");
     if (!scratch->ok()) return;
     const fs::path root = scratch->root();
-    Tavik::ResetGameProcessState();
+    engine::ResetProcessState();
     fs::copy(GAME_CONTENT_DIR, root / "content", fs::copy_options::recursive);
     const std::string level = MakeLevel(root / "content", count / 2);
     if (level.empty()) return;
@@ -116,7 +116,7 @@ struct Game {
   ~Game() {
     world.reset();
     content.reset();
-    Tavik::ResetGameProcessState();
+    engine::ResetProcessState();
     scratch.reset();
   }
   static Tavik::BabyGroup* Group() { return Tavik::BabyGroup::Instance(); }

@@ -11,6 +11,7 @@
 
 #include "level/field/grass_field.h"
 #include "level/field/grass_skin.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -39,6 +40,7 @@ struct Scene {
   Tavik::GrassField grass;
 
   explicit Scene(const Tavik::GrassSkin& s) : skin(s) {
+    engine::ResetProcessState();
     engine::GameObject* root = world.CreateObject("Nav");
     surface = &root->AddComponent<engine::NavMeshSurface>();
     surface->agentRadius = 0.2f;
@@ -53,18 +55,16 @@ struct Scene {
     engine::GameObject* inactive = world.CreateObject("InactiveWalkable", root);
     fieldObject = world.CreateObject("Field", root);
     auto& nav = Tavik::GrassField::Nav();
-    nav = {};
     nav.surface = surface;
     nav.activeWalkable = &active->transform();
     nav.inactiveWalkable = &inactive->transform();
     nav.optimizingNav = optimizing;
     nav.field = &grass;
-    Tavik::GrassField::noGrass = false;
     engine::NavSystem::Ensure(world);
   }
   ~Scene() {
     Tavik::GrassField::CancelNavRebuilds();
-    Tavik::GrassField::Nav() = {};
+    engine::ResetProcessState();
   }
   void Bake(int length) {
     Tavik::GrassField::BakeSettings b;

@@ -15,16 +15,15 @@
 #include <time.h>
 
 #include "app/app.h"
-#include "framework/core/singleton.h"
 #include "framework/screens/scene_base.h"
 #include "framework/screens/scene_manager.h"
 #include "level/control/gameplay.h"
+#include "platform/core/process_reset.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/sdk/sdk_runtime.h"
-#include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "squad/group/baby_group.h"
 
@@ -120,8 +119,7 @@ void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
   c.dataDir = std::filesystem::path(tmpl) / "data";
   c.settingsFile = std::filesystem::path(tmpl) / "settings.json";
   engine::SetStorageConfig(c);
-  engine::KeyValueStore::ResetShared();
-  Tavik::ResetSingletons();
+  engine::ResetProcessState();
   std::vector<double> ms;
   int draws = 0;
   double triangles = 0, cpuAll = 0, cpuGame = 0;
@@ -179,8 +177,7 @@ void BM_Level1GameplayOffscreen720x1280(benchmark::State& state) {
       state.SkipWithError("the level ended during the measurement");
     world.SendApplicationQuit();
   }
-  Tavik::ResetSingletons();
-  engine::KeyValueStore::ResetShared();
+  engine::ResetProcessState();
   engine::SetStorageConfig({});
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);

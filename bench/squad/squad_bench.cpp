@@ -29,16 +29,15 @@
 
 #include "tests/support/scratch_storage.h"
 #include "app/app.h"
-#include "app/process_state.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/core/game_manager.h"
-#include "framework/core/singleton.h"
 #include "level/control/gameplay.h"
 #include "level/field/field.h"
 #include "level/field/grass_field.h"
 #include "level/field/level.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -122,7 +121,7 @@ struct Game {
     scratch = std::make_unique<test_support::ScratchStorage>("squad-bench");
     if (!scratch->ok()) return;
     root = scratch->root();
-    Tavik::ResetGameProcessState();
+    engine::ResetProcessState();
     // SQUAD_BENCH_CONTENT: another content folder (e.g. a copy with other navigation settings).
     const char* from = std::getenv("SQUAD_BENCH_CONTENT");
     fs::copy(from && *from ? fs::path(from) : fs::path(GAME_CONTENT_DIR), root / "content", fs::copy_options::recursive);
@@ -165,7 +164,7 @@ struct Game {
     inputHook.Reset();
     world.reset();
     content.reset();
-    Tavik::ResetGameProcessState();
+    engine::ResetProcessState();
     scratch.reset();
   }
   static Tavik::BabyGroup* Group() { return Tavik::BabyGroup::Instance(); }

@@ -16,6 +16,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/process_reset.h"
 
 namespace Tavik {
 
@@ -25,6 +26,7 @@ class Boss : public engine::Component {
   static constexpr int DELAY_WIN_DURATION = 2;
   static constexpr int RedmanValue = 5;
   static inline engine::Event<> OnDead;
+  static inline const engine::ProcessReset resetOnDead_{[] { OnDead.Clear(); }};
 
   bool isBoss = true;
   int health = 100;

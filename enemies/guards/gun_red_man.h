@@ -25,6 +25,7 @@
 //                   always; the animator keeps running after a UFO death.
 // Content ("GunRedMan" fields): GuardBase's, attackInterval, bullet, spawnPosition.
 #include "enemies/guards/guard_base.h"
+#include "platform/core/process_reset.h"
 
 namespace Tavik {
 
@@ -39,6 +40,7 @@ class GunRedMan : public GuardBase {
   static constexpr float kHitDuration = 0.5f;
 
   static inline int GunRedmanCount = 0;
+  static inline const engine::ProcessReset resetCount_{[] { GunRedmanCount = 0; }};
 
   float attackInterval = 1.0f;
   engine::ResourceRef bullet;

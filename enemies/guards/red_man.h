@@ -29,6 +29,8 @@
 //                   burst; no evil effect at death.
 // Content ("RedMan" fields): GuardBase's, attackRate, bonusGuy.
 #include "enemies/guards/guard_base.h"
+#include "platform/core/process_reset.h"
+#include "platform/core/process_reset.h"
 
 namespace Tavik {
 
@@ -45,6 +47,10 @@ class RedMan : public GuardBase {
 
   static inline int RedmanCount = 0;
   static inline engine::Event<engine::Transform&> OnDead;
+  static inline const engine::ProcessReset resetStatics_{[] {
+    RedmanCount = 0;
+    OnDead.Clear();
+  }};
   // Raises OnDead for a dying gunman.
   static void OnAllyDead(engine::Transform& dead) {
     if (OnDead.handlerCount() > 0) OnDead.Raise(dead);

@@ -35,6 +35,7 @@
 
 #include "framework/assets/level_list.h"
 #include "framework/core/singleton.h"
+#include "platform/core/process_reset.h"
 #include "platform/data/fields.h"
 
 namespace Tavik {
@@ -100,6 +101,7 @@ class AssetManager : public Singleton<AssetManager> {
  private:
   std::optional<engine::ResourceRef> AvatarAt(long long index) const;
   static inline std::optional<std::vector<std::string>> levelList_;
+  static inline const engine::ProcessReset resetLevelList_{[] { levelList_.reset(); }};
   std::optional<LevelTemplateRef> level_;
 };
 

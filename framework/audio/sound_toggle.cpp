@@ -3,6 +3,7 @@
 #include "framework/audio/sound_manager.h"
 #include "framework/config/preference.h"
 #include "framework/services/analytics.h"
+#include "platform/core/process_reset.h"
 
 namespace Tavik {
 namespace {
@@ -10,6 +11,7 @@ SoundToggle::EventLogger& Logger() {
   static SoundToggle::EventLogger logger;
   return logger;
 }
+const engine::ProcessReset resetLogger{[] { Logger() = nullptr; }};
 void LogEvent(const std::string& name) {
   if (Logger()) {
     Logger()(name);

@@ -5,12 +5,14 @@
 #include "framework/core/event_manager.h"
 #include "framework/services/ads.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/sdk/remote_config.h"
 
 namespace Tavik {
 
 namespace {
 void (*gAdsInitHook)() = nullptr;
+const engine::ProcessReset resetAdsInitHook{[] { gAdsInitHook = nullptr; }};
 
 int NarrowToInt(std::int64_t v) {
   if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();

@@ -27,6 +27,7 @@
 
 #include "framework/config/experiment_manager.h"
 #include "framework/core/singleton.h"
+#include "platform/core/process_reset.h"
 
 namespace Tavik {
 
@@ -92,6 +93,7 @@ class Config : public Singleton<Config> {
   static void ResetReviveSwitches() {
     ReviveEnabled = ReviveChapterA = ReviveChapterB = ReviveChapterC = ReviveChapterD = false;
   }
+  static inline const engine::ProcessReset resetReviveSwitches_{&ResetReviveSwitches};
   static constexpr bool ShopA = true;
   static constexpr bool ShopB = false;
   static constexpr int CharacterIndex = ANDROID_DEFAULT_CHARACTER_INDEX;

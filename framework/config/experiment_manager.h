@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/process_reset.h"
+
 namespace Tavik {
 
 enum class AB { Origin = 0 };
@@ -43,6 +45,7 @@ class ExperimentManager {
   static constexpr bool OptimizeReward = false;
   // Off in the build; tests may switch it (the process reset puts it back).
   static inline bool WatchAdsToPlayBonus = false;
+  static inline const engine::ProcessReset resetWatchAds_{[] { WatchAdsToPlayBonus = false; }};
   static constexpr bool ShowSkillStore = false;
   static constexpr bool EnemyWithColors = false;
   static constexpr bool LevelsEnemy = false;

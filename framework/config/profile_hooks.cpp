@@ -3,6 +3,7 @@
 #include <map>
 
 #include "framework/profile/profile.h"
+#include "platform/core/process_reset.h"
 
 namespace Tavik {
 
@@ -26,6 +27,9 @@ void ResetStartupProfileHooks() {
   GetStartupProfileHooks() = StartupProfileHooks{};
   Local() = Fallback{};
 }
+namespace {
+const engine::ProcessReset resetHooks{&ResetStartupProfileHooks};
+}  // namespace
 
 int ProfileLevel() {
   auto& h = GetStartupProfileHooks();

@@ -6,7 +6,7 @@
 // Usage (tests):
 //   Tavik::GetStartupProfileHooks().level = [] { return Tavik::Profile::Instance()->Level(); };
 //   Tavik::GetStartupProfileHooks().increaseEventCount = [](const std::string& key) { ... };
-//   Tavik::ResetStartupProfileHooks();
+//   Tavik::ResetStartupProfileHooks();   // engine::ResetProcessState runs it too
 //
 // An empty hook asks the profile; with no profile (no world, or the application quitting) a
 // small in-memory stand-in answers (level 1, counters from 1 that are not saved).

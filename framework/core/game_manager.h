@@ -12,7 +12,7 @@
 //   2. The continuation: only the result Available enables analytics collection and sets
 //      AnalyticsReady (an atomic flag). Any other result does nothing: no retry, no message.
 //   3. OnUpdate, while enabled: in the first frame that finds the flag set, GameManager disables
-//      itself and runs, once per process: Config::Init, AttributionTracker::Init, then the
+//      itself and runs, once per game (engine::ResetProcessState starts a new one): Config::Init, AttributionTracker::Init, then the
 //      request to open "Gameplay" additively with no data (OpenSceneHook).
 //   Never-ready guard: when the flag is still unset after analyticsReadyTimeoutSeconds of real
 //   time since OnCreate (sdk_settings.h), the same steps run with the primary back end off (a
@@ -26,6 +26,7 @@
 #include <string>
 
 #include "framework/core/singleton.h"
+#include "platform/core/process_reset.h"
 
 namespace engine {
 class Registry;
@@ -47,9 +48,6 @@ class GameManager : public Singleton<GameManager> {
   using OpenSceneHook = std::function<void(const std::string& sceneId)>;
   static void SetOpenSceneHook(OpenSceneHook hook);
 
-  // Clears the flags and the hook (tests and a process that starts a new world).
-  static void ResetBootState();
-
  protected:
   void OnCreate() override;
   void OnUpdate() override;
@@ -57,10 +55,13 @@ class GameManager : public Singleton<GameManager> {
  private:
   static void OnDependencyCheck(int status);
   void RunBootSteps();
+  // The flags and the open-scene hook as a fresh process has them.
+  static void ResetBootState();
 
   static inline std::atomic<bool> analyticsReady_{false};
   static inline bool booted_ = false;
   static inline bool bootedWithoutAnalytics_ = false;
+  static inline const engine::ProcessReset resetBootState_{&ResetBootState};
   double createdAt_ = 0.0;
 };
 

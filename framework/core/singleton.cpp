@@ -2,26 +2,10 @@
 
 #include <cxxabi.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace Tavik {
-namespace {
-
-std::vector<void (*)()>& Resets() {
-  static std::vector<void (*)()> resets;
-  return resets;
-}
-
-std::mutex& ResetsLock() {
-  static std::mutex lock;
-  return lock;
-}
-
-}  // namespace
-
 namespace detail {
 
 std::string SingletonTypeName(const std::type_info& type) {
@@ -43,21 +27,5 @@ std::string SingletonTypeName(const std::type_info& type) {
   return out;
 }
 
-void RegisterSingletonReset(void (*reset)()) {
-  std::lock_guard<std::mutex> guard(ResetsLock());
-  auto& resets = Resets();
-  if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
-}
-
 }  // namespace detail
-
-void ResetSingletons() {
-  std::vector<void (*)()> copy;
-  {
-    std::lock_guard<std::mutex> guard(ResetsLock());
-    copy = Resets();
-  }
-  for (auto* reset : copy) reset();
-}
-
 }  // namespace Tavik

@@ -30,8 +30,8 @@
 // Managers that carry editor data (SceneManager, AssetManager, SoundManager, ShopManager,
 // GachaController) live in the boot scene, which is never unloaded.
 //
-// Tests (and a process that starts a new world) call Tavik::ResetSingletons() to clear every
-// type's shutdown flag and cache.
+// engine::ResetProcessState() (platform/core/process_reset.h) clears the shutdown flag and the
+// cache of every singleton type used so far: each type registers its reset on first use.
 //
 // Main thread only, apart from the lock around the search and creation.
 #include <mutex>
@@ -42,6 +42,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 
 namespace Tavik {
@@ -49,19 +50,14 @@ namespace Tavik {
 namespace detail {
 // "Tavik.EventManager" for Tavik::EventManager, "SoundManager" for ::SoundManager.
 std::string SingletonTypeName(const std::type_info& type);
-// Remembers a reset function for ResetSingletons (idempotent per function).
-void RegisterSingletonReset(void (*reset)());
 }  // namespace detail
-
-// Clears the shutdown flag and the cached instance of every singleton type used so far.
-void ResetSingletons();
 
 template <class T>
 class Singleton : public engine::Component {
  public:
   // The one instance of T, found or created (see the note above); nullptr once shutting down.
   static T* Instance();
-  // True once the application quit (until ResetSingletons).
+  // True once the application quit (until engine::ResetProcessState).
   static bool IsShuttingDown() { return State().shuttingDown; }
   // The cached live instance, without searching or creating (nullptr when none).
   static T* CachedInstance() { return State().instance.get(); }
@@ -77,13 +73,16 @@ class Singleton : public engine::Component {
  private:
   struct StateData {
     bool shuttingDown = false;
-    bool registered = false;
     int creating = 0;  // nesting depth of step 5
     std::recursive_mutex lock;
     engine::ComponentHandle<T> instance;
   };
+  // Registers T's reset the first time anything touches T's state (also a shutdown of a
+  // component never asked for through Instance()).
   static StateData& State() {
     static StateData s;
+    static const bool registered = (engine::RegisterProcessReset(&Singleton<T>::Reset), true);
+    (void)registered;
     return s;
   }
   static void Reset() {
@@ -102,10 +101,6 @@ T* Singleton<T>::Instance() {
     return nullptr;
   }
   std::lock_guard<std::recursive_mutex> guard(s.lock);
-  if (!s.registered) {
-    s.registered = true;
-    detail::RegisterSingletonReset(&Singleton<T>::Reset);
-  }
   if (T* cached = s.instance.get()) return cached;
 
   engine::World* world = engine::World::Current();

@@ -1,6 +1,7 @@
 #include "framework/profile/profile_links.h"
 
 #include "framework/config/config.h"
+#include "platform/core/process_reset.h"
 
 namespace Tavik {
 namespace {
@@ -14,6 +15,10 @@ ProfileLinks& Links() {
 
 ProfileLinks& GetProfileLinks() { return Links(); }
 void ResetProfileLinks() { Links() = ProfileLinks{}; }
+namespace {
+// Registering the components links the subsystems again.
+const engine::ProcessReset resetLinks{&ResetProfileLinks};
+}  // namespace
 
 std::span<const int> DefaultSkinProgressAmounts() { return Config::SkinProgressAmounts; }
 std::span<const int> DefaultWeaponProgressAmounts() { return Config::WeaponProgressAmounts; }

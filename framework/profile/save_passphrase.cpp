@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/process_reset.h"
+
 #ifndef TAVIK_SAVE_PASSPHRASE_DEFAULT
 #error "TAVIK_SAVE_PASSPHRASE_DEFAULT must be defined by the build"
 #endif
@@ -13,6 +15,7 @@ std::optional<std::string>& Override() {
 	static std::optional<std::string> value;
 	return value;
 }
+const engine::ProcessReset resetOverride{[] { Override().reset(); }};
 
 }  // namespace
 

@@ -58,6 +58,7 @@
 #include "framework/screens/scene_id.h"
 #include "framework/screens/scene_shield.h"
 #include "platform/core/handle.h"
+#include "platform/core/process_reset.h"
 #include "platform/tween/tween.h"
 
 namespace engine {
@@ -116,6 +117,7 @@ class SceneManager : public Singleton<SceneManager> {
 
   // Set when a manager is created (nothing reads it).
   static inline bool Initialized = false;
+  static inline const engine::ProcessReset resetInitialized_{[] { Initialized = false; }};
 
   // --- Editor data ---
   // The splash object; its image (made when missing) is `loadingScreen`.

@@ -11,6 +11,7 @@
 #include "framework/services/analytics.h"
 #include "framework/services/attribution_tracker.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/sdk/phone_bridge.h"
 
@@ -43,6 +44,7 @@ AdsServices& ServiceStore() {
   static AdsServices services;
   return services;
 }
+const engine::ProcessReset resetServices{[] { ServiceStore() = AdsServices{}; }};
 std::string ParamText(const AdsEventParams& params) {
   std::string out;
   for (const auto& [k, v] : params) out += " " + k + "=" + v;

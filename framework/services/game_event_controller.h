@@ -19,12 +19,14 @@
 #include <vector>
 
 #include "framework/core/singleton.h"
+#include "platform/core/process_reset.h"
 
 namespace Tavik {
 
 class GameEventController : public Singleton<GameEventController> {
  public:
   static inline bool Replay = false;
+  static inline const engine::ProcessReset resetReplay_{[] { Replay = false; }};
   static const std::vector<std::string>& versions();
 
   static std::string WinTimeBucket(float seconds);   // "015", "1530", "3045", "4560", "6090", "90vc"

@@ -26,6 +26,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/process_reset.h"
 
 namespace engine {
 class Camera;
@@ -46,6 +47,7 @@ class ShadowCaster : public engine::Component {
   std::string shader = "Depth";
 
   static inline std::shared_ptr<engine::RenderTexture> depthTarget;
+  static inline const engine::ProcessReset resetTarget_{[] { depthTarget.reset(); }};
   static const glm::mat4 bias;
 
   template <class V>
@@ -76,6 +78,7 @@ class SimpleShadowCaster : public engine::Component {
   std::string shader = "Depth";
 
   static inline std::shared_ptr<engine::RenderTexture> depthTarget;
+  static inline const engine::ProcessReset resetTarget_{[] { depthTarget.reset(); }};
   static const glm::mat4 bias;
 
   template <class V>

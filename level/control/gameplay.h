@@ -49,6 +49,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/core/process_reset.h"
 #include "platform/tween/tween.h"
 
 namespace engine {
@@ -172,6 +173,14 @@ class Gameplay : public engine::Component {
   static inline int DieCount = 0;
   static inline bool IsBonus = false;
   static inline bool ReplayClicked = false;
+  static inline const engine::ProcessReset resetStatics_{[] {
+    OnShowUIDetail.Clear();
+    StartPlayTime = 0.0f;
+    FailCountByLevel = 0;
+    DieCount = 0;
+    IsBonus = false;
+    ReplayClicked = false;
+  }};
 
   // ---- Properties -----------------------------------------------------------------------------
   Tavik::Level* Level() const;
@@ -261,6 +270,7 @@ class Gameplay : public engine::Component {
   void UsingSkills();
   // Replaces the skill runner (tests and tools); false when the skill has no definition.
   static inline std::function<bool(SkillItemType)> skillRunner;
+  static inline const engine::ProcessReset resetSkillRunner_{[] { skillRunner = nullptr; }};
   void HideReplay();
   void ShowUI();
   void HideUI();

@@ -10,6 +10,7 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/render/screen.h"
@@ -20,6 +21,13 @@
 namespace Tavik {
 
 namespace {
+
+// Boss avatars by resource id, made once per game (the content may differ in the next).
+std::map<std::string, std::shared_ptr<engine::ui::Sprite>>& AvatarCache() {
+  static std::map<std::string, std::shared_ptr<engine::ui::Sprite>> cache;
+  return cache;
+}
+const engine::ProcessReset resetAvatars{[] { AvatarCache().clear(); }};
 
 // The celebration: the avatar group jumps and sways for two seconds.
 constexpr const char* kCelebrationController = R"({"name": "BossComplete",
@@ -97,7 +105,7 @@ void Home::SetDotHightLight(engine::GameObject* dot, bool active, bool pass) {
 
 std::shared_ptr<engine::ui::Sprite> Home::AvatarSprite(const std::optional<engine::ResourceRef>& avatar) {
   if (!avatar || avatar->empty()) return nullptr;
-  static std::map<std::string, std::shared_ptr<engine::ui::Sprite>> cache;
+  auto& cache = AvatarCache();
   if (auto it = cache.find(avatar->id); it != cache.end()) return it->second;
   std::shared_ptr<engine::ui::Sprite> sprite;
   std::string text;

@@ -46,6 +46,7 @@
 #include "framework/screens/scene_base.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/core/process_reset.h"
 #include "platform/data/fields.h"
 #include "platform/sequence/sequence.h"
 #include "platform/tween/tween.h"
@@ -88,6 +89,10 @@ class Home : public Scene {
   static inline engine::Event<> OnShownForPlay;
   // Plays an effect; empty: SoundManager::PlaySFX.
   static inline std::function<void(const std::string& key, float volume)> playSfx;
+  static inline const engine::ProcessReset resetStatics_{[] {
+    show = true;
+    playSfx = nullptr;
+  }};
 
   template <class V>
   void Describe(V& v) {

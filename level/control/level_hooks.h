@@ -5,6 +5,8 @@
 // The record the level hands to the reward screen is RewardPopup::Data (meta/reward/reward_popup.h).
 #include <functional>
 
+#include "platform/core/process_reset.h"
+
 namespace Tavik {
 
 struct LevelHooks {
@@ -25,6 +27,7 @@ struct LevelHooks {
     setHomeShow = {};
     resetLoseReviveCount = {};
   }
+  static inline const engine::ProcessReset resetHooks_{&Reset};
 };
 
 }  // namespace Tavik

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "framework/screens/scene_base.h"
+#include "platform/core/process_reset.h"
 
 namespace engine::ui {
 class Button;
@@ -24,6 +25,7 @@ namespace Tavik {
 class UIExit : public Popup {
  public:
   static inline std::function<void()> quitApplication;
+  static inline const engine::ProcessReset resetQuit_{[] { quitApplication = nullptr; }};
 
   void Back();
   void Exit();

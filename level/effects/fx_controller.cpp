@@ -8,6 +8,7 @@
 #include "framework/profile/skin_data.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
@@ -21,6 +22,15 @@
 #include "level/field/grass_unit.h"
 
 FxController* FxController::instance_ = nullptr;
+
+namespace {
+// Effect templates already reported missing (each is logged once per game).
+std::set<std::string>& ReportedMissing() {
+  static std::set<std::string> reported;
+  return reported;
+}
+const engine::ProcessReset resetReported{[] { ReportedMissing().clear(); }};
+}  // namespace
 
 namespace {
 std::string LastSegment(const std::string& id) {
@@ -52,8 +62,7 @@ engine::GameObject* FxController::Spawn(const engine::ResourceRef& id, const glm
   engine::GameObject* parent = effectsParent ? effectsParent : &gameObject();
   engine::GameObject* copy = content->Instantiate(id.id, parent);
   if (!copy) {
-    static std::set<std::string> reported;
-    if (reported.insert(id.id).second) engine::Log::Warning("Effect template missing or broken: " + id.id);
+    if (ReportedMissing().insert(id.id).second) engine::Log::Warning("Effect template missing or broken: " + id.id);
     return nullptr;
   }
   copy->transform().SetPosition(position);

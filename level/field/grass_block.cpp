@@ -12,6 +12,7 @@
 #include "level/field/grass_walkable.h"
 #include "level/field/rect_domain.h"
 #include "platform/core/game_object.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/geometry/geometry.h"
 
@@ -40,6 +41,9 @@ GeometryPlugin& GeometryPlugin::Current() {
   static GeometryPlugin current = Library();
   return current;
 }
+namespace {
+const engine::ProcessReset resetPlugin{[] { GeometryPlugin::Current() = GeometryPlugin::Library(); }};
+}  // namespace
 
 void GrassBlock::Init(const glm::vec3& position, const WalkableSetup& walkable, float r) {
   position_ = position;

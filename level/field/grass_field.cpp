@@ -12,6 +12,7 @@
 #include "level/field/rect_domain.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/nav_types.h"
@@ -50,6 +51,15 @@ GrassField::NavContext& GrassField::Nav() {
   static NavContext context;
   return context;
 }
+
+namespace {
+// The statics belong to the last level made; a new game starts as a fresh process.
+const engine::ProcessReset resetStatics{[] {
+  GrassField::noGrass = false;
+  GrassField::grassDisplayUpdated = true;
+  GrassField::Nav() = {};
+}};
+}  // namespace
 
 GrassField::~GrassField() {
   if (Nav().field != this) return;

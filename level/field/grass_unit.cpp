@@ -3,12 +3,20 @@
 #include "level/field/grass_noise.h"
 #include "level/field/grass_skin.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/random.h"
 
 namespace Tavik {
 
 std::vector<GrassUnit::MeshData> GrassUnit::meshes;
 std::shared_ptr<engine::Material> GrassUnit::material;
+namespace {
+// The last bake's variants and material.
+const engine::ProcessReset resetBake{[] {
+  GrassUnit::meshes.clear();
+  GrassUnit::material.reset();
+}};
+}  // namespace
 
 int GrassUnit::LoadMeshes(GrassSkin& skin) {
   material = skin.Material();

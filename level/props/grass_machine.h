@@ -55,6 +55,7 @@
 #include "platform/core/handle.h"
 #include "platform/data/fields.h"
 #include "platform/tween/tween.h"
+#include "platform/core/process_reset.h"
 
 namespace engine {
 class AudioSource;
@@ -73,6 +74,7 @@ constexpr std::array<const char*, 2> EnumNames(GrassMachineType) { return {"Once
 class GrassMachine : public engine::Component {
  public:
   static inline int GrassMachineCount = 0;
+  static inline const engine::ProcessReset resetCount_{[] { GrassMachineCount = 0; }};
   static constexpr float soundDistance = 5.0f;
   static constexpr float kCutStep = 0.1f;
   static constexpr int kDamage = 100;

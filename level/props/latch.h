@@ -40,6 +40,7 @@
 #include "platform/core/handle.h"
 #include "platform/data/fields.h"
 #include "platform/tween/tween.h"
+#include "platform/core/process_reset.h"
 
 namespace engine {
 class SphereCollider;
@@ -53,6 +54,7 @@ class Transform;
 class Latch : public engine::Component {
  public:
   static inline engine::Event<> OnLatchTriggered;
+  static inline const engine::ProcessReset resetLatched_{[] { OnLatchTriggered.Clear(); }};
 
   static constexpr float CLICK_THRESHOLD = 0.009259259f;  // 10 of 1080 pixels
   static constexpr float SWIPE_THRESHOLD = 0.2f;

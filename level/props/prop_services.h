@@ -20,6 +20,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/event.h"
+#include "platform/core/process_reset.h"
 
 namespace engine {
 class Camera;
@@ -40,6 +41,7 @@ struct PropRebuild {
 
 struct PropServices {
   static inline engine::Event<const PropRebuild&> OnRebuildAsked;
+  static inline const engine::ProcessReset resetAsked_{[] { OnRebuildAsked.Clear(); }};
 
   // The field of the loaded level, or null.
   static Field* CurrentField();

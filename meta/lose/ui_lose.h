@@ -24,12 +24,14 @@
 #include <string>
 
 #include "meta/lose/lose_popup_base.h"
+#include "platform/core/process_reset.h"
 
 namespace Tavik {
 
 class UILose : public LosePopupBase {
  public:
   static inline int ReviveCount = 0;
+  static inline const engine::ProcessReset resetReviveCount_{[] { ReviveCount = 0; }};
   static void ResetReviveCount() { ReviveCount = 0; }
 
   engine::ComponentHandle<engine::ui::Button> replayButton;

@@ -14,12 +14,14 @@
 // UILose counter. The level replay of UILose4 and UILoseFree takes no gems and shows no price.
 // Main thread only.
 #include "meta/lose/ui_lose.h"
+#include "platform/core/process_reset.h"
 
 namespace Tavik {
 
 class UILoseC : public UILose {
  public:
   static inline int ReviveCount = 0;
+  static inline const engine::ProcessReset resetReviveCount_{[] { ReviveCount = 0; }};
 
   engine::ComponentHandle<engine::ui::Button> closeButtonBottom;
   engine::ComponentHandle<engine::ui::Button> closeButtonRight;

@@ -44,6 +44,7 @@
 #include "framework/services/ads_types.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/core/process_reset.h"
 #include "platform/sequence/sequence.h"
 #include "platform/tween/tween.h"
 
@@ -95,6 +96,12 @@ class RewardPopup : public Scene {
 
   // Every effect the screen plays (key, volume), raised before it goes to the SoundManager.
   static inline engine::Event<std::string_view, float> OnSfx;
+  static inline const engine::ProcessReset resetStatics_{[] {
+    skinRewardCompleteAction = nullptr;
+    weaponRewardCompleteAction = nullptr;
+    sceneAvailable = nullptr;
+    OnSfx.Clear();
+  }};
 
   RewardPopup();
   ~RewardPopup() override;
@@ -210,6 +217,7 @@ class RewardPopup : public Scene {
 
   // The screen whose handlers the static callbacks hold.
   static inline engine::HandleId callbackOwner_{};
+  static inline const engine::ProcessReset resetOwner_{[] { callbackOwner_ = {}; }};
 
   bool leaving_ = false;
   int flyingGems_ = 0;

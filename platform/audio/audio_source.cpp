@@ -4,12 +4,17 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 
 namespace engine {
 namespace {
 float gListenerVolume = 1.0f;
 bool gListenerPaused = false;
+const ProcessReset resetListener{[] {
+  gListenerVolume = 1.0f;
+  gListenerPaused = false;
+}};
 }  // namespace
 
 // --- AudioListener -------------------------------------------------------------------------

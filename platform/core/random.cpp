@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 
 namespace engine {
@@ -28,10 +29,18 @@ void Random::Seed(std::uint64_t seed) {
   for (auto& word : s_) word = SplitMix(x);
 }
 
-Random& Random::Shared() {
-  if (World* w = World::Current()) return w->random();
+namespace {
+// The generator used while no world is current.
+Random& Fallback() {
   static Random fallback;
   return fallback;
+}
+const ProcessReset resetFallback{[] { Fallback() = Random{}; }};
+}  // namespace
+
+Random& Random::Shared() {
+  if (World* w = World::Current()) return w->random();
+  return Fallback();
 }
 
 std::uint64_t Random::NextU64() {

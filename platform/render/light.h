@@ -15,6 +15,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/process_reset.h"
 
 namespace engine {
 
@@ -58,6 +59,15 @@ struct RenderSettings {
   static inline glm::vec4 fogColor{0.7f, 0.8f, 0.9f, 1.0f};
   static inline float fogStartDistance = 20.0f;
   static inline float fogEndDistance = 80.0f;
+
+ private:
+  static inline const ProcessReset resetSettings_{[] {
+    ambientLight = {0.42f, 0.46f, 0.55f, 1.0f};
+    fog = false;
+    fogColor = {0.7f, 0.8f, 0.9f, 1.0f};
+    fogStartDistance = 20.0f;
+    fogEndDistance = 80.0f;
+  }};
 };
 
 }  // namespace engine

@@ -8,12 +8,16 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"
 
 namespace engine {
 namespace {
-std::atomic<uint32_t> gAutoSeed{0x9E3779B9u};
+constexpr uint32_t kFirstAutoSeed = 0x9E3779B9u;
+std::atomic<uint32_t> gAutoSeed{kFirstAutoSeed};
+// A new game's particle systems draw the same seeds as the first game's.
+const ProcessReset resetAutoSeed{[] { gAutoSeed = kFirstAutoSeed; }};
 constexpr float kGravity = 9.81f;
 }  // namespace
 

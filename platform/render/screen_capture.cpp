@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/core/process_reset.h"
 #include "platform/render/render_log.h"
 #include "platform/render/render_system.h"
 
@@ -13,6 +14,7 @@ std::vector<std::string>& Requests() {
   static std::vector<std::string> requests;
   return requests;
 }
+const ProcessReset resetRequests{[] { Requests().clear(); }};
 }  // namespace
 
 bool ScreenCapture::CaptureScreenshot(const std::string& path) {

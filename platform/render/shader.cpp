@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/core/process_reset.h"
 #include "platform/render/render_log.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ Globals& G() {
   static Globals g;
   return g;
 }
+// The values a game's cameras published (the shadow texture among them) go with the game.
+const ProcessReset resetGlobals{&Shader::ClearGlobals};
 
 std::unordered_map<std::string, std::shared_ptr<Shader>>& Registry() {
   static std::unordered_map<std::string, std::shared_ptr<Shader>> reg = [] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 
 namespace engine {
@@ -14,6 +15,9 @@ AdNetwork& AdNetwork::Get() {
   static AdNetwork network;
   return network;
 }
+namespace {
+const ProcessReset resetNetwork{[] { AdNetwork::Get().Reset(); }};
+}  // namespace
 
 double AdNetwork::Now() const {
   World* w = World::Current();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/sdk/sdk_settings.h"
 
 namespace engine::sdk {
@@ -39,6 +40,9 @@ PrimaryAnalytics& PrimaryAnalytics::Shared() {
   static PrimaryAnalytics instance;
   return instance;
 }
+namespace {
+const ProcessReset resetPrimary{&PrimaryAnalytics::ResetShared};
+}  // namespace
 
 void PrimaryAnalytics::ResetShared() { Shared().Reset(); }
 
@@ -147,6 +151,9 @@ DesignAnalytics& DesignAnalytics::Shared() {
   static DesignAnalytics instance;
   return instance;
 }
+namespace {
+const ProcessReset resetDesign{&DesignAnalytics::ResetShared};
+}  // namespace
 
 void DesignAnalytics::ResetShared() {
   Shared().log_.Clear();
@@ -173,6 +180,9 @@ EngineAnalytics& EngineAnalytics::Shared() {
   static EngineAnalytics instance;
   return instance;
 }
+namespace {
+const ProcessReset resetEngine{&EngineAnalytics::ResetShared};
+}  // namespace
 
 void EngineAnalytics::ResetShared() { Shared().log_.Clear(); }
 

@@ -1,6 +1,7 @@
 #include "platform/sdk/attribution_sdk.h"
 
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/sdk/sdk_settings.h"
 
 namespace engine::sdk {
@@ -28,6 +29,9 @@ AttributionSdk& AttributionSdk::Shared() {
   static AttributionSdk instance;
   return instance;
 }
+namespace {
+const ProcessReset resetShared{&AttributionSdk::ResetShared};
+}  // namespace
 
 void AttributionSdk::ResetShared() {
   Shared().config_.reset();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 
 namespace engine {
 
@@ -31,6 +32,9 @@ PhoneBridge& PhoneBridge::Get() {
   static PhoneBridge bridge;
   return bridge;
 }
+namespace {
+const ProcessReset resetBridge{[] { PhoneBridge::Get().Reset(); }};
+}  // namespace
 
 int PhoneBridge::BuildVersion() const {
   if (buildVersion_) return *buildVersion_;

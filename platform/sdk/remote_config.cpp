@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/sdk/sdk_settings.h"
 #include "platform/storage/file_write.h"
 #include "platform/storage/storage_paths.h"
@@ -36,6 +37,9 @@ RemoteConfig& RemoteConfig::Shared() {
   static RemoteConfig instance;
   return instance;
 }
+namespace {
+const ProcessReset resetShared{&RemoteConfig::ResetShared};
+}  // namespace
 
 void RemoteConfig::ResetShared() {
   RemoteConfig& rc = Shared();

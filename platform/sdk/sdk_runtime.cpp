@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/sdk/sdk_settings.h"
 #include "platform/storage/storage_paths.h"
@@ -68,6 +69,9 @@ void JsonLinesLog::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
   records_.clear();
   appended_ = 0;
+  sequence_ = 0;
+  openedPath_.clear();
+  reportedFailure_ = false;
 }
 
 MainThreadQueue& MainThreadQueue::Shared() {
@@ -75,6 +79,10 @@ MainThreadQueue& MainThreadQueue::Shared() {
   static MainThreadQueue* queue = new MainThreadQueue;
   return *queue;
 }
+namespace {
+// Work a previous game's SDK calls left for the main thread is dropped.
+const ProcessReset resetQueue{[] { MainThreadQueue::Shared().Clear(); }};
+}  // namespace
 
 void MainThreadQueue::Post(std::function<void()> task) {
   std::lock_guard<std::mutex> lock(mutex_);

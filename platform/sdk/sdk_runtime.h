@@ -56,7 +56,9 @@ class JsonLinesLog {
   std::size_t size() const;
   // Records appended since construction or the last Clear (counting those out of the window).
   std::size_t appended() const;
-  void Clear();  // memory only
+  // Forgets the records kept in memory and numbers the next from 0 again (the file keeps its
+  // lines, and its size is counted again at the next line).
+  void Clear();
   const std::string& fileName() const { return fileName_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/storage/key_value_store.h"
 
 namespace engine::sdk {
@@ -22,6 +23,10 @@ SdkSettings& Settings() {
 }
 
 void ResetSettings() { Settings() = SdkSettings{}; }
+namespace {
+// The stored overrides a game applied at boot go; its event folder too.
+const ProcessReset resetSettings{&ResetSettings};
+}  // namespace
 
 namespace {
 

@@ -69,7 +69,8 @@ struct SdkSettings {
   std::filesystem::path eventFolder;   // empty: the persistent data folder
 };
 
-// The process-wide settings (mutable; tests reset them with ResetSettings).
+// The process-wide settings (mutable). ResetSettings (also run by engine::ResetProcessState)
+// puts the defaults back, the event folder included.
 SdkSettings& Settings();
 void ResetSettings();
 // Overrides the settings from the store's "sdk.*" keys that are present. A bad value (an

@@ -1,6 +1,7 @@
 #include "platform/sdk/social_sdk.h"
 
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/sdk/sdk_settings.h"
 
 namespace engine::sdk {
@@ -11,6 +12,9 @@ SocialSdk& SocialSdk::Shared() {
   static SocialSdk instance;
   return instance;
 }
+namespace {
+const ProcessReset resetShared{&SocialSdk::ResetShared};
+}  // namespace
 
 void SocialSdk::ResetShared() {
   Shared().initialized_ = false;

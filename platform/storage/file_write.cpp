@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/process_reset.h"
+
 namespace engine {
 namespace {
 
@@ -18,6 +20,7 @@ WriteFaultHook& FaultHook() {
   static WriteFaultHook hook;
   return hook;
 }
+const ProcessReset resetFaultHook{[] { FaultHook() = nullptr; }};
 
 bool Injected(WriteStep step, const std::filesystem::path& target) {
   const WriteFaultHook& hook = FaultHook();

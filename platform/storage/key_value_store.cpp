@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/process_reset.h"
 #include "platform/storage/storage_log.h"
 #include "platform/storage/storage_paths.h"
 
@@ -16,6 +17,8 @@ std::unique_ptr<KeyValueStore>& SharedSlot() {
   static std::unique_ptr<KeyValueStore> store;
   return store;
 }
+// A new game reads the settings from disk again.
+const ProcessReset resetSharedStore{&KeyValueStore::ResetShared};
 
 json FloatToJson(float f) {
   if (std::isnan(f)) return "nan";

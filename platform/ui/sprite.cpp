@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 
 namespace engine::ui {
 
@@ -351,6 +352,10 @@ void SpriteLibrary::SetRoot(const std::string& directory) {
   State().root = directory;
   State().cache.clear();
 }
+namespace {
+// The icon folder belongs to the content of the last boot.
+const ProcessReset resetRoot{[] { SpriteLibrary::SetRoot({}); }};
+}  // namespace
 const std::string& SpriteLibrary::root() { return State().root; }
 void SpriteLibrary::SetIconPixels(int pixels) {
   std::lock_guard lock(State().mutex);

@@ -27,6 +27,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/process_reset.h"
 
 namespace engine {
 class Rigidbody;
@@ -41,6 +42,7 @@ namespace Tavik {
 class DeadBody : public engine::Component {
  public:
   static inline float globalGravity = -9.81f;
+  static inline const engine::ProcessReset resetGravity_{[] { globalGravity = -9.81f; }};
   static constexpr float kSinkStartHeight = 0.1f;
   static constexpr float kDeactivateHeight = -1.5f;
 

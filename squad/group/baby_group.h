@@ -43,6 +43,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/core/process_reset.h"
 
 class Joystick;
 
@@ -55,6 +56,10 @@ class BabyGroup : public engine::Component {
   static constexpr float RunDectectDistance = 0.001f;
   static inline engine::Event<> OnTriggerWin;
   static inline engine::Event<> OnRunnningStart;
+  static inline const engine::ProcessReset resetEvents_{[] {
+    OnTriggerWin.Clear();
+    OnRunnningStart.Clear();
+  }};
 
   static BabyGroup* Instance() { return instance_; }
 
@@ -114,6 +119,12 @@ class BabyGroup : public engine::Component {
   static inline std::function<void(Baby&)> activeImposterHook;
   // Test and tool seam: answers "has the level started" in place of Gameplay::Started.
   static inline std::function<bool()> levelStartedHook;
+  static inline const engine::ProcessReset resetHooks_{[] {
+    activeImposterHook = nullptr;
+    setInvisibleHook = nullptr;
+    takeOpenDoorCardHook = nullptr;
+    levelStartedHook = nullptr;
+  }};
   // Test and tool seam: replaces the squad's list (first = leader).
   void SetBabies(const std::vector<Baby*>& babies);
 

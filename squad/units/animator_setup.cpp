@@ -8,10 +8,20 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/data/content.h"
 #include "squad/units/run_behaviour.h"
 
 namespace Tavik {
+
+namespace {
+// Controllers by resource id, parsed once per game (the content may differ in the next).
+std::map<std::string, std::shared_ptr<const engine::AnimatorController>, std::less<>>& Controllers() {
+  static std::map<std::string, std::shared_ptr<const engine::AnimatorController>, std::less<>> cache;
+  return cache;
+}
+const engine::ProcessReset resetControllers{[] { Controllers().clear(); }};
+}  // namespace
 
 void AnimatorSetup::OnCreate() {
   engine::Animator* animator = GetComponent<engine::Animator>();
@@ -20,7 +30,7 @@ void AnimatorSetup::OnCreate() {
   engine::Content* content = engine::Content::Current();
   if (!content) return;
   RegisterRunBehaviour();
-  static std::map<std::string, std::shared_ptr<const engine::AnimatorController>, std::less<>> cache;
+  auto& cache = Controllers();
   auto it = cache.find(controller.id);
   if (it == cache.end()) {
     std::string text, error;

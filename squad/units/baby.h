@@ -49,6 +49,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/handle.h"
+#include "platform/core/process_reset.h"
 #include "platform/tween/tween.h"
 #include "squad/combat/damage.h"
 #include "squad/runes/speedup_rune.h"
@@ -87,6 +88,10 @@ class Baby : public engine::Component, public IDamage {
 
   static inline engine::Event<Baby&> OnBlueBabyDead;
   static inline engine::Event<Baby&> OnFinish;
+  static inline const engine::ProcessReset resetEvents_{[] {
+    OnBlueBabyDead.Clear();
+    OnFinish.Clear();
+  }};
 
   // ---- Editor fields (content names) ---------------------------------------------------------
   bool isWhite = false;

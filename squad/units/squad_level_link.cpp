@@ -7,6 +7,7 @@
 #include "level/field/level.h"
 #include "level/field/ship.h"
 #include "platform/core/game_object.h"
+#include "platform/core/process_reset.h"
 #include "squad/group/baby_group.h"
 
 namespace Tavik {
@@ -17,6 +18,10 @@ SquadLevelLink::Hooks& SquadLevelLink::Overrides() {
 }
 
 void SquadLevelLink::ResetOverrides() { Overrides() = Hooks{}; }
+
+namespace {
+const engine::ProcessReset resetOverrides{&SquadLevelLink::ResetOverrides};
+}  // namespace
 
 namespace {
 Level* CurrentLevel() {

@@ -4,6 +4,7 @@
 
 #include "framework/core/layers.h"
 #include "platform/core/game_object.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -22,6 +23,13 @@ engine::Event<Weapon&>& Weapon::OnAmountChanged() {
   (void)seeded;
   return event;
 }
+namespace {
+// A new game's event starts as the first game's: with one empty handler.
+const engine::ProcessReset resetAmountChanged{[] {
+  Weapon::OnAmountChanged().Clear();
+  Weapon::OnAmountChanged().Subscribe([](Weapon&) {}).Detach();
+}};
+}  // namespace
 
 Baby* Weapon::Owner() const { return baby_.get(); }
 

@@ -11,6 +11,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/game_object.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/log.h"
 #include "platform/data/content.h"
 #include "squad/units/baby.h"
@@ -72,6 +73,13 @@ engine::Event<Weapon&>& WeaponController::OnWeaponChanged() {
   (void)seeded;
   return event;
 }
+namespace {
+// A new game's event starts as the first game's: with one empty handler.
+const engine::ProcessReset resetWeaponChanged{[] {
+  WeaponController::OnWeaponChanged().Clear();
+  WeaponController::OnWeaponChanged().Subscribe([](Weapon&) {}).Detach();
+}};
+}  // namespace
 
 bool WeaponController::WeaponExists(const std::string& weaponName) {
   engine::Content* content = engine::Content::Current();

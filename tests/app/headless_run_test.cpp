@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/process_state.h"
+#include "platform/core/process_reset.h"
 #include "platform/storage/file_write.h"
 
 namespace {
@@ -21,16 +21,16 @@ class HeadlessRun : public ::testing::Test {
     std::string tmpl = (fs::temp_directory_path() / "headless-run-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
-    Tavik::ResetGameProcessState();
+    engine::ResetProcessState();
   }
   void TearDown() override {
     engine::SetWriteFaultHook({});
-    Tavik::ResetGameProcessState();
+    engine::ResetProcessState();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
   int Run(std::string& outErr) {
-    Tavik::ResetGameProcessState();  // each run boots like a fresh game
+    engine::ResetProcessState();  // each run boots like a fresh game
     Tavik::AppOptions o;
     o.headless = true;
     o.frames = 120;

@@ -23,21 +23,14 @@
 #include <vector>
 
 #include "app/app.h"
-#include "framework/assets/asset_manager.h"
-#include "framework/config/config.h"
-#include "framework/config/profile_hooks.h"
-#include "framework/core/game_manager.h"
-#include "framework/services/game_event_controller.h"
-#include "app/process_state.h"
-#include "framework/core/singleton.h"
 #include "framework/profile/profile.h"
 #include "framework/screens/scene_base.h"
 #include "framework/screens/scene_manager.h"
 #include "level/control/gameplay.h"
-#include "level/control/level_hooks.h"
 #include "level/control/star_controller.h"
 #include "level/field/level.h"
 #include "meta/reward/reward_popup.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -54,7 +47,6 @@
 #include "platform/sdk/sdk_runtime.h"
 #include "platform/sdk/sdk_settings.h"
 #include "platform/sdk/social_sdk.h"
-#include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "platform/ui/sprite.h"
 #include "squad/group/baby_group.h"
@@ -152,8 +144,9 @@ class GameInWindow : public ::testing::Test {
     c.dataDir = root_ / "data";
     c.settingsFile = root_ / "settings.json";
     engine::SetStorageConfig(c);
-    engine::KeyValueStore::ResetShared();
-    ResetStatics();
+    // The boot's one-shot state lives in the SDK stand-ins and the start-up statics: each test
+    // boots a fresh game.
+    engine::ResetProcessState();
     engine::sdk::Settings().eventFolder = root_;
     engine::sdk::Settings().remoteFetchSeconds = 0;
     engine::Screen::SetSize(kW, kH);
@@ -180,18 +173,13 @@ class GameInWindow : public ::testing::Test {
     inputHook_.Reset();
     world.reset();
     content_.reset();
-    ResetStatics();
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     engine::SetStorageConfig({});
     std::error_code ec;
     if (!root_.empty()) fs::remove_all(root_, ec);
     if (lsanOff_) ResumeLeakCheck();
     lsanOff_ = false;
   }
-
-  // The boot's one-shot state lives in the SDK stand-ins and the start-up statics: each test
-  // boots a fresh game.
-  static void ResetStatics() { Tavik::ResetGameProcessState(); }
 
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world->Step();

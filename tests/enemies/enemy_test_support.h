@@ -21,6 +21,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh_surface.h"
@@ -87,13 +88,9 @@ class EnemyWorld : public ::testing::Test {
   void SetUp() override {
     scratch = std::make_unique<test_support::ScratchStorage>("enemies");
     ASSERT_TRUE(scratch->ok());
-    Tavik::ResetSingletons();
-    Tavik::ResetProfileLinks();
+    engine::ResetProcessState();
     Tavik::GetProfileLinks().playSfx = [](std::string_view, float) {};
-    Tavik::SquadLevelLink::ResetOverrides();
     Tavik::SquadLevelLink::Overrides().sound = [](const std::string&, float) {};
-    engine::sdk::DesignAnalytics::ResetShared();
-    ResetEnemyStatics();
     engine::Log::SetSink([this](engine::LogLevel, std::string_view m) { logs.emplace_back(m); });
     world = std::make_unique<engine::World>();
     engine::GameObject* navRoot = world->CreateObject("NavRoot");
@@ -118,20 +115,9 @@ class EnemyWorld : public ::testing::Test {
   void TearDown() override {
     world.reset();
     engine::Log::SetSink({});
-    ResetEnemyStatics();
-    Tavik::SquadLevelLink::ResetOverrides();
-    Tavik::ResetSingletons();
-    Tavik::ResetProfileLinks();
+    engine::ResetProcessState();
     scratch.reset();
   }
-  static void ResetEnemyStatics() {
-    Tavik::RedMan::RedmanCount = 0;
-    Tavik::GunRedMan::GunRedmanCount = 0;
-    Tavik::GiantRune::IsActive = false;
-    Tavik::InvisibleRune::IsActive = false;
-    Tavik::FreezeRune::CurrentType = Tavik::FreezeRune::FreezeType::Snow;
-  }
-
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world->Step();
   }

@@ -22,6 +22,7 @@
 #include "framework/screens/scene_manager.h"
 #include "framework/services/ads.h"
 #include "platform/core/game_object.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -43,8 +44,8 @@ class MetaScreenTest : public ::testing::Test {
     c.dataDir = root / "data";
     c.settingsFile = root / "settings.json";
     engine::SetStorageConfig(c);
-    Tavik::SetSavePassphraseOverride(std::string("Test4321"));
     ResetShared();
+    Tavik::SetSavePassphraseOverride(std::string("Test4321"));
     Tavik::GetProfileLinks().playSfx = [](std::string_view, float) {};
     Tavik::GetProfileLinks().logEvent = [](const std::string&) {};
     engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
@@ -104,9 +105,7 @@ class MetaScreenTest : public ::testing::Test {
 
   void ResetShared() {
     network.Reset();
-    Tavik::ResetSingletons();
-    Tavik::ResetProfileLinks();
-    Tavik::ResetStartupProfileHooks();
+    engine::ResetProcessState();
   }
 
   void StartAds(bool videoFill, double seconds = 0.5) {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/singleton.h"
 #include "framework/profile/profile_links.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -37,11 +37,9 @@ class SquadWorld : public ::testing::Test {
     c.dataDir = root_ / "data";
     c.settingsFile = root_ / "settings.json";
     engine::SetStorageConfig(c);
-    Tavik::ResetSingletons();
-    Tavik::ResetProfileLinks();
+    engine::ResetProcessState();
     Tavik::GetProfileLinks().playSfx = [](std::string_view, float) {};
     Tavik::GetProfileLinks().logEvent = [](const std::string&) {};
-    Tavik::SquadLevelLink::ResetOverrides();
     auto& hooks = Tavik::SquadLevelLink::Overrides();
     hooks.sound = [this](const std::string& key, float) { sounds.push_back(key); };
     hooks.inWater = [this](const glm::vec3& p) { return inWater && inWater(p); };
@@ -64,9 +62,7 @@ class SquadWorld : public ::testing::Test {
     content.reset();
     world.reset();
     engine::Log::SetSink({});
-    Tavik::SquadLevelLink::ResetOverrides();
-    Tavik::ResetSingletons();
-    Tavik::ResetProfileLinks();
+    engine::ResetProcessState();
     engine::SetStorageConfig({});
     std::error_code ec;
     fs::remove_all(root_, ec);

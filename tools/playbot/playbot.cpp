@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app.h"
-#include "app/process_state.h"
 #include "enemies/guards/guard_base.h"
 #include "enemies/vision/arc_view.h"
 #include "framework/assets/asset_manager.h"
@@ -51,6 +50,7 @@
 #include "meta/unlock/unlock_scene.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
@@ -247,7 +247,7 @@ GameSession::GameSession(const SessionOptions& options) : options_(options) {
     error_ = "no data folder given";
     return;
   }
-  ResetGameProcessState();
+  engine::ResetProcessState();
   std::error_code ec;
   fs::create_directories(options_.dataDir, ec);
   engine::StorageConfig c;
@@ -283,8 +283,7 @@ GameSession::~GameSession() {
   ui_.reset();
   world_.reset();
   content_.reset();
-  ResetGameProcessState();
-  engine::KeyValueStore::ResetShared();
+  engine::ResetProcessState();
   engine::SetStorageConfig({});
 }
 

@@ -11,8 +11,8 @@
 #include "framework/audio/sound_manager.h"
 #include "framework/audio/sound_toggle.h"
 #include "framework/config/preference.h"
-#include "framework/core/singleton.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
@@ -37,8 +37,7 @@ class SoundTest : public ::testing::Test {
     cfg.dataDir = dir;
     cfg.settingsFile = dir / "settings.json";
     engine::SetStorageConfig(cfg);
-    engine::KeyValueStore::ResetShared();
-    Tavik::ResetSingletons();
+    engine::ResetProcessState();
     // "Sound/<key>" is served from the game's clips, or from the test's own folder for keys
     // starting with "test_".
     const fs::path clips = dir / "clips";
@@ -52,10 +51,8 @@ class SoundTest : public ::testing::Test {
     ASSERT_NE(sound, nullptr);
   }
   void TearDown() override {
-    Tavik::SoundToggle::SetEventLogger(nullptr);
     engine::AudioClip::SetResourceResolver(nullptr);
-    Tavik::ResetSingletons();
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     engine::SetStorageConfig({});
     fs::remove_all(dir);
   }

@@ -7,6 +7,7 @@
 #include "framework/config/preference.h"
 #include "framework/config/statistics.h"
 #include "framework/config/test_config.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
@@ -22,12 +23,10 @@ class StoredSettingsTest : public ::testing::Test {
     cfg.dataDir = dir;
     cfg.settingsFile = dir / "settings.json";
     engine::SetStorageConfig(cfg);
-    engine::KeyValueStore::ResetShared();
-    Tavik::ResetSingletons();
+    engine::ResetProcessState();
   }
   void TearDown() override {
-    Tavik::ResetSingletons();
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     std::filesystem::remove_all(dir);
   }
   engine::KeyValueStore& store() { return engine::KeyValueStore::Shared(); }

@@ -7,6 +7,7 @@
 
 #include "framework/core/event_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 
 namespace {
@@ -18,11 +19,11 @@ using Tavik::EventType;
 class EventManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Tavik::ResetSingletons();
+    engine::ResetProcessState();
     bus = EventManager::Instance();
     ASSERT_NE(bus, nullptr);
   }
-  void TearDown() override { Tavik::ResetSingletons(); }
+  void TearDown() override { engine::ResetProcessState(); }
   EventCallback Recorder(const void* target, const std::string& key, std::string tag) {
     return EventCallback(target, key, [this, tag](const std::any& data) {
       seen.push_back(tag + (data.has_value() ? ":" + std::to_string(std::any_cast<int>(data)) : ""));

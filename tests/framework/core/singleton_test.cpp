@@ -3,6 +3,7 @@
 
 #include "framework/core/singleton.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 
 namespace Tavik::probe {
@@ -24,6 +25,9 @@ class SelfAsking : public Singleton<SelfAsking> {
   void OnCreate() override { seen = Instance(); }
 };
 
+// Placed in a scene by hand and never asked for through Instance().
+class Placed : public Singleton<Placed> {};
+
 }  // namespace Tavik::probe
 
 class GlobalManager : public Tavik::Singleton<GlobalManager> {};
@@ -34,8 +38,8 @@ using Tavik::probe::Manager;
 
 class SingletonTest : public ::testing::Test {
  protected:
-  void SetUp() override { Tavik::ResetSingletons(); }
-  void TearDown() override { Tavik::ResetSingletons(); }
+  void SetUp() override { engine::ResetProcessState(); }
+  void TearDown() override { engine::ResetProcessState(); }
   engine::World world;
 };
 
@@ -104,6 +108,16 @@ TEST_F(SingletonTest, AfterApplicationQuitEveryCallWarnsAndReturnsNothing) {
                            "[Singleton] Instance 'Tavik.probe.Manager' already destroyed. Returning null."));
   // Other types are not affected.
   EXPECT_NE(GlobalManager::Instance(), nullptr);
+}
+
+TEST_F(SingletonTest, ANewGameFindsATypeThatShutDownWithoutEverBeingAskedFor) {
+  using Tavik::probe::Placed;
+  world.CreateObject("Placed")->AddComponent<Placed>();
+  world.SendApplicationQuit();
+  ASSERT_TRUE(Placed::IsShuttingDown());
+  engine::ResetProcessState();
+  EXPECT_FALSE(Placed::IsShuttingDown());
+  EXPECT_NE(Placed::Instance(), nullptr);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 
 #include "framework/config/preference.h"
 #include "framework/device/utils.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/sdk/phone_bridge.h"
-#include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 
 namespace {
@@ -37,14 +37,10 @@ class VibrationTest : public ::testing::TestWithParam<VibrationCase> {
     cfg.dataDir = dir;
     cfg.settingsFile = dir / "settings.json";
     engine::SetStorageConfig(cfg);
-    engine::KeyValueStore::ResetShared();
-    Tavik::ResetSingletons();
-    engine::PhoneBridge::Get().Reset();
+    engine::ResetProcessState();
   }
   void TearDown() override {
-    Tavik::ResetSingletons();
-    engine::PhoneBridge::Get().Reset();
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     std::filesystem::remove_all(dir);
   }
   std::filesystem::path dir;

@@ -12,6 +12,7 @@
 #include "framework/profile/weapon_data.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
 #include "profile_test_support.h"
@@ -500,8 +501,8 @@ TEST_F(ProfileRules, DefaultSkinFollowsTheCharacterIndex) {
 // ---------------------------------------------------------------- the packaged content
 
 TEST(ProfileContent, SkinsWeaponsAndTheCatalogueLoadWithTheirNames) {
+	engine::ResetProcessState();
 	engine::Registry registry;
-	Tavik::ResetProfileLinks();
 	Tavik::RegisterSkinAndWeaponData(registry);
 	engine::Content content(GAME_CONTENT_DIR, registry);
 	// The default skins (one per character index) are owned; the others are won or bought.
@@ -538,9 +539,8 @@ TEST(ProfileContent, SkinsWeaponsAndTheCatalogueLoadWithTheirNames) {
 		auto& assets = world.CreateObject("AssetManager")->AddComponent<Tavik::AssetManager>();
 		assets.skins = {{"Skins/baby7"}, {"Skins/baby"}, {"Skins/baby2"}};
 		EXPECT_EQ(Names(Tavik::GetProfileLinks().skins()), (std::vector<std::string>{"baby7", "baby", "baby2"}));
-		Tavik::ResetSingletons();
 	}
-	Tavik::ResetProfileLinks();
+	engine::ResetProcessState();
 }
 
 }  // namespace

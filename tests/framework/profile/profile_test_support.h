@@ -12,11 +12,11 @@
 #include <string>
 
 #include "framework/config/profile_hooks.h"
-#include "framework/core/singleton.h"
 #include "framework/profile/profile.h"
 #include "framework/profile/profile_links.h"
 #include "framework/profile/save_file.h"
 #include "framework/profile/save_passphrase.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/storage/file_write.h"
 #include "platform/storage/storage_paths.h"
@@ -44,10 +44,8 @@ protected:
 		c.dataDir = mFolder;
 		c.settingsFile = mRoot / "settings.json";
 		engine::SetStorageConfig(c);
+		engine::ResetProcessState();
 		Tavik::SetSavePassphraseOverride(std::string(kPass));
-		Tavik::ResetSingletons();
-		Tavik::ResetProfileLinks();
-		Tavik::ResetStartupProfileHooks();
 		Tavik::GetProfileLinks().now = [] { return FixedNow(); };
 		Tavik::GetProfileLinks().playSfx = [](std::string_view, float) {};  // no sound device in tests
 		Tavik::GetProfileLinks().logEvent = [](const std::string&) {};
@@ -55,11 +53,7 @@ protected:
 	}
 	void TearDown() override {
 		mWorld.reset();
-		engine::SetWriteFaultHook({});
-		Tavik::ResetSingletons();
-		Tavik::ResetProfileLinks();
-		Tavik::ResetStartupProfileHooks();
-		Tavik::SetSavePassphraseOverride(std::nullopt);
+		engine::ResetProcessState();
 		engine::SetStorageConfig({});
 		std::error_code ec;
 		fs::remove_all(mRoot, ec);

@@ -4,6 +4,7 @@
 
 #include "framework/core/register_core_types.h"
 #include "framework/screens/scene_manager.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -12,7 +13,7 @@
 namespace {
 
 TEST(SceneManagerTemplate, LoadsWithItsShieldsAndSplashAndShowsTheLoadingShield) {
-  Tavik::ResetSingletons();
+  engine::ResetProcessState();
   engine::World world;
   engine::Registry registry;
   Tavik::RegisterFrameworkCoreTypes(registry);
@@ -49,7 +50,7 @@ TEST(SceneManagerTemplate, LoadsWithItsShieldsAndSplashAndShowsTheLoadingShield)
   m->HideSplash();
   for (int i = 0; i < 13; ++i) world.Step();
   EXPECT_FALSE(splash->activeSelf()) << "faded out over 0.2 s, then hidden";
-  Tavik::ResetSingletons();
+  engine::ResetProcessState();
 }
 
 }  // namespace

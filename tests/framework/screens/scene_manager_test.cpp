@@ -10,6 +10,7 @@
 #include "framework/screens/popup_animation.h"
 #include "framework/screens/scene_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -55,7 +56,7 @@ using ProbePopup = Probe<Tavik::Popup>;
 class SceneManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetSingletons();
+    engine::ResetProcessState();
     gJournal = &journal;
     input.SetSource(&script);
     inputHook = world.AddFrameHook(engine::FramePhase::Input, [this] { input.BeginFrame({frame++, 0.0}); });
@@ -78,7 +79,7 @@ class SceneManagerTest : public ::testing::Test {
   }
   void TearDown() override {
     gJournal = nullptr;
-    ResetSingletons();
+    engine::ResetProcessState();
   }
   template <class T>
   void Screen(const std::string& name, bool alive = true) {

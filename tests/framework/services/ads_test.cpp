@@ -9,9 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "framework/core/singleton.h"
 #include "framework/services/ads.h"
 #include "framework/services/attribution_tracker.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/sdk_settings.h"
@@ -38,8 +38,7 @@ class AdsTest : public ::testing::Test {
   Ads* ads = nullptr;
 
   void SetUp() override {
-    ResetSingletons();
-    network.Reset();
+    engine::ResetProcessState();
     network.settings().adDuration = 5.0;
     AdsServices s;
     s.playCount = [this] { return plays; };
@@ -72,9 +71,7 @@ class AdsTest : public ::testing::Test {
     ASSERT_NE(ads, nullptr);
   }
   void TearDown() override {
-    Ads::SetServices({});
-    network.Reset();
-    ResetSingletons();
+    engine::ResetProcessState();
   }
   void Run(double seconds) {
     const int frames = static_cast<int>(seconds * 60.0 + 0.5);

@@ -7,6 +7,7 @@
 #include "framework/profile/profile.h"
 #include "framework/profile/save_passphrase.h"
 #include "tests/framework/services/startup_test_support.h"
+#include "platform/core/process_reset.h"
 
 namespace {
 
@@ -121,26 +122,24 @@ TEST_F(Catalogue, CountersMoveButNothingIsLoggedOnceTheFacadeIsGone) {
   EXPECT_EQ(counters["shopA_buyskin"], 2);
 }
 
-// Through the real profile and its save file: a restart continues the count.
+// Through the real profile and its save file: a restart continues the count. Each run is a new
+// game in this process, with the real profile (no hooks) reading what the last run saved.
 TEST_F(Catalogue, CounterNumberedEventsSurviveASaveAndLoad) {
-  Tavik::ResetStartupProfileHooks();  // the real profile this time
-  Tavik::SetSavePassphraseOverride(std::string("Test4321"));
+  world.reset();
   auto runOnce = [&] {
+    engine::ResetProcessState();
+    Tavik::SetSavePassphraseOverride(std::string("Test4321"));
+    world = std::make_unique<engine::World>();
     auto& g = *GameEventController::Instance();
     g.LogEventBuySkinShopA();
     g.LogEventShowProgressWeapon("Axe");
     world->Step();  // the profile writes its record
     world->SendApplicationQuit();
     world.reset();
-    Tavik::ResetSingletons();
-    world = std::make_unique<engine::World>();
+    return engine::sdk::EngineAnalytics::Shared().eventNames();
   };
-  runOnce();
-  runOnce();
-  Tavik::SetSavePassphraseOverride(std::nullopt);
-  EXPECT_THAT(engine::sdk::EngineAnalytics::Shared().eventNames(),
-              ElementsAre("shopA_buyskin_1", "progress_weapon_Axe_show_1", "shopA_buyskin_2",
-                          "progress_weapon_Axe_show_2"));
+  EXPECT_THAT(runOnce(), ElementsAre("shopA_buyskin_1", "progress_weapon_Axe_show_1"));
+  EXPECT_THAT(runOnce(), ElementsAre("shopA_buyskin_2", "progress_weapon_Axe_show_2"));
 }
 
 }  // namespace

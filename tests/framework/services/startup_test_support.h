@@ -1,6 +1,6 @@
-// A world for the start-up services: fresh data folder and settings store, SDK stand-ins reset,
-// event files in the data folder, singletons and boot state cleared, the profile's level and
-// counters behind in-memory hooks.
+// A world for the start-up services: fresh data folder and settings store, the process-wide
+// state reset (SDK stand-ins, singletons, boot state), event files in the data folder, the
+// profile's level and counters behind in-memory hooks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@
 #include "framework/config/config.h"
 #include "framework/config/profile_hooks.h"
 #include "framework/core/game_manager.h"
-#include "framework/core/singleton.h"
 #include "framework/services/analytics.h"
 #include "framework/services/game_event_controller.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/attribution_sdk.h"
@@ -36,16 +36,6 @@ namespace fs = std::filesystem;
 inline int gAdsInits = 0;
 inline void CountAdsInit() { ++gAdsInits; }
 
-inline void ResetSdks() {
-  engine::sdk::PrimaryAnalytics::ResetShared();
-  engine::sdk::RemoteConfig::ResetShared();
-  engine::sdk::DesignAnalytics::ResetShared();
-  engine::sdk::EngineAnalytics::ResetShared();
-  engine::sdk::AttributionSdk::ResetShared();
-  engine::sdk::SocialSdk::ResetShared();
-  engine::sdk::MainThreadQueue::Shared().Clear();
-}
-
 class StartupWorld : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,16 +46,9 @@ class StartupWorld : public ::testing::Test {
     c.dataDir = root / "data";
     c.settingsFile = root / "settings.json";
     engine::SetStorageConfig(c);
-    engine::KeyValueStore::ResetShared();
-    ResetSdks();
-    engine::sdk::ResetSettings();
+    engine::ResetProcessState();
     engine::sdk::Settings().eventFolder = root;
     engine::sdk::Settings().remoteFetchSeconds = 0;
-    Tavik::ResetSingletons();
-    Tavik::GameManager::ResetBootState();
-    Tavik::ResetStartupProfileHooks();
-    Tavik::AssetManager::ForgetLevelList();
-    Tavik::GameEventController::Replay = false;
     Tavik::Config::SetAdsInitHook(&CountAdsInit);
     gAdsInits = 0;
     auto& hooks = Tavik::GetStartupProfileHooks();
@@ -78,14 +61,7 @@ class StartupWorld : public ::testing::Test {
 
   void TearDown() override {
     world.reset();
-    ResetSdks();
-    engine::sdk::ResetSettings();
-    Tavik::ResetSingletons();
-    Tavik::GameManager::ResetBootState();
-    Tavik::ResetStartupProfileHooks();
-    Tavik::AssetManager::ForgetLevelList();
-    Tavik::Config::SetAdsInitHook(nullptr);
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     engine::SetStorageConfig({});
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -17,6 +17,7 @@
 #include "level/camera/shadow_caster.h"
 #include "level/camera/shock_wave.h"
 #include "level/control/gameplay.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
@@ -33,16 +34,10 @@ using namespace Tavik;
 class CameraHelpers : public ::testing::Test {
  protected:
   void SetUp() override {
-    ShadowCaster::depthTarget.reset();
-    SimpleShadowCaster::depthTarget.reset();
-    engine::Shader::ClearGlobals();
+    engine::ResetProcessState();
     engine::Screen::Reset();
   }
-  void TearDown() override {
-    ShadowCaster::depthTarget.reset();
-    SimpleShadowCaster::depthTarget.reset();
-    engine::Shader::ClearGlobals();
-  }
+  void TearDown() override { engine::ResetProcessState(); }
   engine::GameObject* LightCamera(const char* name, glm::vec3 at = {0, 10, -5}, glm::vec3 euler = {60, 0, 0}) {
     engine::GameObject* o = world.CreateObject(name);
     o->transform().SetPosition(at);

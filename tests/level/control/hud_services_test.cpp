@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/singleton.h"
 #include "framework/audio/sound_manager.h"
 #include "framework/profile/profile.h"
 #include "framework/profile/skin_data.h"
@@ -19,6 +18,7 @@
 #include "level_fixture.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/process_reset.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sequence/sequence.h"
@@ -44,8 +44,7 @@ class ScratchProfile : public ::testing::Test {
     c.dataDir = root / "data";
     c.settingsFile = root / "settings.json";
     engine::SetStorageConfig(c);
-    engine::KeyValueStore::ResetShared();
-    Tavik::ResetSingletons();
+    engine::ResetProcessState();
     Tavik::RegisterSkinAndWeaponData(registry);
     content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, registry);
     world = std::make_unique<engine::World>();
@@ -53,8 +52,7 @@ class ScratchProfile : public ::testing::Test {
   void TearDown() override {
     world.reset();
     content.reset();
-    Tavik::ResetSingletons();
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     engine::SetStorageConfig({});
     std::error_code ec;
     fs::remove_all(root, ec);
@@ -174,9 +172,8 @@ enum class AdState { NoAd, AdShowing };
 class ExitBackKey : public ::testing::TestWithParam<AdState> {
  protected:
   void SetUp() override {
-    Tavik::ResetSingletons();
+    engine::ResetProcessState();
     engine::AdNetwork& ads = engine::AdNetwork::Get();
-    ads.Reset();
     ads.settings().autoClose = false;
     input.SetSource(&script);
     inputHook = world.AddFrameHook(engine::FramePhase::Input, [this] { input.BeginFrame({frame++, 0.0}); });
@@ -200,8 +197,7 @@ class ExitBackKey : public ::testing::TestWithParam<AdState> {
     });
   }
   void TearDown() override {
-    engine::AdNetwork::Get().Reset();
-    Tavik::ResetSingletons();
+    engine::ResetProcessState();
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world.Step();

@@ -1,6 +1,6 @@
 // A headless gameplay screen over a scratch content folder: the finish vehicles, the ground
 // strip and the test levels of the packaged content, a level list written per test, a fresh
-// data folder for the profile, scripted input, and the level's statics reset.
+// data folder for the profile, scripted input, and the process-wide state reset.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,6 +27,7 @@
 #include "platform/render/render_content.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -53,8 +54,7 @@ class LevelFixture : public ::testing::Test {
     c.dataDir = root / "data";
     c.settingsFile = root / "settings.json";
     engine::SetStorageConfig(c);
-    engine::KeyValueStore::ResetShared();
-    ResetStatics();
+    engine::ResetProcessState();
 
     const fs::path packaged = GAME_CONTENT_DIR;
     contentRoot = root / "content";
@@ -88,27 +88,10 @@ class LevelFixture : public ::testing::Test {
     inputHook.Reset();
     world.reset();
     content.reset();
-    ResetStatics();
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     engine::SetStorageConfig({});
     std::error_code ec;
     fs::remove_all(root, ec);
-  }
-
-  static void ResetStatics() {
-    Tavik::ResetSingletons();
-    Tavik::AssetManager::ForgetLevelList();
-    Tavik::GameEventController::Replay = false;
-    Tavik::Gameplay::StartPlayTime = 0.0f;
-    Tavik::Gameplay::FailCountByLevel = 0;
-    Tavik::Gameplay::DieCount = 0;
-    Tavik::Gameplay::IsBonus = false;
-    Tavik::Gameplay::ReplayClicked = false;
-    Tavik::LevelHooks::Reset();
-    // The field's statics belong to the last level made; leave them as a fresh run has them.
-    Tavik::GrassField::noGrass = false;
-    Tavik::GrassField::grassDisplayUpdated = true;
-    Tavik::GrassField::Nav() = {};
   }
 
   void WriteList(const std::string& csv) {

@@ -5,6 +5,7 @@
 
 #include "level/field/grass_field.h"
 #include "level/field/grass_skin.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 
 namespace grasstest {
@@ -41,22 +42,20 @@ struct GrassWorld {
   Tavik::GrassField grass;
 
   explicit GrassWorld(int length = 1, bool bake = true) {
+    engine::ResetProcessState();
     world.random().Seed(1234);
     fieldObject = world.CreateObject("Field");
     optimizing = world.CreateObject("OptimizingNav");
     active = world.CreateObject("ActiveWalkable", optimizing);
     inactive = world.CreateObject("InactiveWalkable");
-    Tavik::GrassField::noGrass = false;
-    Tavik::GrassField::grassDisplayUpdated = true;
     auto& nav = Tavik::GrassField::Nav();
-    nav = {};
     nav.activeWalkable = &active->transform();
     nav.inactiveWalkable = &inactive->transform();
     nav.optimizingNav = optimizing;
     nav.field = &grass;
     if (bake) Bake(length);
   }
-  ~GrassWorld() { Tavik::GrassField::Nav() = {}; }
+  ~GrassWorld() { engine::ResetProcessState(); }
 
   bool Bake(int length) {
     Tavik::GrassField::BakeSettings s;

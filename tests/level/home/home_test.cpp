@@ -13,7 +13,6 @@
 #include "framework/assets/asset_manager.h"
 #include "framework/config/profile_hooks.h"
 #include "framework/core/register_core_types.h"
-#include "framework/core/singleton.h"
 #include "framework/profile/profile.h"
 #include "framework/profile/profile_links.h"
 #include "framework/profile/save_passphrase.h"
@@ -24,6 +23,7 @@
 #include "level/control/home.h"
 #include "level/control/ui_exit.h"
 #include "platform/anim/animator.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -56,18 +56,14 @@ class HomeTest : public ::testing::Test {
     c.dataDir = root / "data";
     c.settingsFile = root / "settings.json";
     engine::SetStorageConfig(c);
+    engine::ResetProcessState();
     SetSavePassphraseOverride(std::string("HomeTest"));
-    ResetSingletons();
-    ResetProfileLinks();
-    ResetStartupProfileHooks();
     GetProfileLinks().playSfx = [](std::string_view, float) {};
     GetProfileLinks().logEvent = [](const std::string&) {};
     engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
     engine::Screen::Reset();
     world = std::make_unique<engine::World>();
-    Home::show = true;
     Home::playSfx = [this](const std::string& key, float) { sounds.push_back({key, world->time().unscaledTime()}); };
-    Gameplay::ReplayClicked = false;
 
     AssetManager* assets = AssetManager::Instance();
     ASSERT_NE(assets, nullptr);
@@ -85,13 +81,7 @@ class HomeTest : public ::testing::Test {
   void TearDown() override {
     uiDetail = {};
     world.reset();
-    Home::playSfx = {};
-    Home::show = true;
-    Gameplay::ReplayClicked = false;
-    ResetSingletons();
-    ResetProfileLinks();
-    ResetStartupProfileHooks();
-    SetSavePassphraseOverride(std::nullopt);
+    engine::ResetProcessState();
     engine::SetStorageConfig({});
     std::error_code ec;
     fs::remove_all(root, ec);
@@ -368,7 +358,6 @@ TEST_F(HomeTest, PackagedSceneOpensThroughTheScreenManager) {
   manager->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
   Run(0.5f);
   EXPECT_EQ(SoundKeys(), std::vector<std::string>{"boss complete"});
-  LevelHooks::Reset();
 }
 
 // ---- Short layouts --------------------------------------------------------------------------------
@@ -414,7 +403,7 @@ enum class BackWay { BackKey, BackControl };
 class ExitPopupTest : public ::testing::TestWithParam<BackWay> {
  protected:
   void SetUp() override {
-    ResetSingletons();
+    engine::ResetProcessState();
     input.SetSource(&script);
     inputHook = world.AddFrameHook(engine::FramePhase::Input, [this] { input.BeginFrame({frame++, 0.0}); });
     // The popup has no screen id of its own: it is shown here in the LosePopup slot.
@@ -438,8 +427,7 @@ class ExitPopupTest : public ::testing::TestWithParam<BackWay> {
     });
   }
   void TearDown() override {
-    UIExit::quitApplication = {};
-    ResetSingletons();
+    engine::ResetProcessState();
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world.Step();
@@ -476,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, ExitPopupTest, ::testing::Values(BackWay::BackKey
                          });
 
 TEST(ExitPopup, ExitControlQuitsTheApplication) {
-  ResetSingletons();
+  engine::ResetProcessState();
   engine::World world;
   int quits = 0;
   UIExit::quitApplication = [&] { ++quits; };
@@ -484,8 +472,7 @@ TEST(ExitPopup, ExitControlQuitsTheApplication) {
   ASSERT_NE(popup.exitButton(), nullptr);
   popup.exitButton()->Press();
   EXPECT_EQ(quits, 1);
-  UIExit::quitApplication = {};
-  ResetSingletons();
+  engine::ResetProcessState();
 }
 
 }  // namespace

@@ -9,15 +9,13 @@
 #include <string>
 
 #include "app/app.h"
-#include "framework/core/singleton.h"
-#include "level/field/grass_field.h"
 #include "level/field/level_validation.h"
 #include "meta/meta_validation.h"
 #include "squad/units/gameplay_data.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
-#include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 
 namespace {
@@ -34,15 +32,13 @@ class ContentCopy : public ::testing::Test {
     c.dataDir = root / "data";
     c.settingsFile = root / "settings.json";
     engine::SetStorageConfig(c);
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     fs::copy(GAME_CONTENT_DIR, root / "content", fs::copy_options::recursive);
     Tavik::RegisterAllComponents(registry);
   }
   void TearDown() override {
     content.reset();
-    Tavik::ResetSingletons();
-    Tavik::GrassField::Nav() = {};
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     engine::SetStorageConfig({});
     std::error_code ec;
     fs::remove_all(root, ec);

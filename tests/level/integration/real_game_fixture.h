@@ -17,28 +17,17 @@
 
 #include "tests/support/scratch_storage.h"
 #include "app/app.h"
-#include "app/process_state.h"
-#include "framework/assets/asset_manager.h"
-#include "framework/config/profile_hooks.h"
-#include "framework/core/game_manager.h"
-#include "framework/core/singleton.h"
 #include "framework/profile/profile.h"
 #include "level/control/gameplay.h"
-#include "level/control/level_hooks.h"
 #include "level/field/grass_field.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
-#include "platform/sdk/analytics_sdk.h"
-#include "platform/sdk/attribution_sdk.h"
-#include "platform/sdk/remote_config.h"
 #include "platform/sdk/sdk_runtime.h"
 #include "platform/sdk/sdk_settings.h"
-#include "platform/sdk/social_sdk.h"
-#include "platform/storage/key_value_store.h"
-#include "platform/storage/storage_paths.h"
 #include "squad/group/baby_group.h"
 #include "squad/units/baby.h"
 
@@ -67,8 +56,17 @@ class RealGame : public ::testing::Test {
   }
 
   void ResetStatics() {
-    Tavik::ResetGameProcessState();
+    engine::ResetProcessState();
     engine::sdk::Settings().eventFolder = root;  // the SDK stand-ins write their files here
+  }
+
+  // Ends this game (its world goes, the process-wide state is reset) and sets up the next one in
+  // the same process as on a fresh device: a new scratch folder with its own copy of the
+  // content, the components registered again, an empty script. Boot() starts it.
+  void NewGame() {
+    TearDown();
+    script = engine::ScriptedInput{};
+    SetUp();
   }
 
   void WriteList(const std::string& csv) {

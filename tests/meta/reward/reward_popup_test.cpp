@@ -13,7 +13,6 @@
 
 #include "tests/meta/meta_screen_fixture.h"
 #include "framework/config/profile_hooks.h"
-#include "framework/core/singleton.h"
 #include "framework/profile/profile.h"
 #include "framework/profile/profile_links.h"
 #include "framework/profile/save_passphrase.h"
@@ -25,6 +24,7 @@
 #include "meta/reward/reward_popup.h"
 #include "meta/reward/reward_view.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"

@@ -46,10 +46,6 @@ class Steering : public SquadWorld {
     joystick = &world->CreateObject("Joystick")->AddComponent<::Joystick>();
     group = &world->CreateObject("BabyGroup")->AddComponent<Tavik::BabyGroup>();
   }
-  void TearDown() override {
-    Tavik::BabyGroup::levelStartedHook = nullptr;
-    SquadWorld::TearDown();
-  }
   // Units at the given places; the first leads.
   void Squad(std::initializer_list<glm::vec3> places) {
     for (const glm::vec3& p : places) units.push_back(MakeUnit(*world, p));

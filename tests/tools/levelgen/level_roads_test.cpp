@@ -16,7 +16,6 @@
 
 #include "app/app.h"
 #include "framework/assets/level_list.h"
-#include "framework/core/singleton.h"
 #include "level/control/gameplay.h"
 #include "level/field/field.h"
 #include "level/field/grass_field.h"
@@ -29,12 +28,12 @@
 #include "platform/physics/collider.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
 #include "platform/nav/nav_mesh_surface.h"
 #include "platform/nav/nav_system.h"
-#include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "squad/units/baby.h"
 
@@ -88,7 +87,7 @@ class LevelRoads : public ::testing::TestWithParam<std::string> {
     c.dataDir = data / "data";
     c.settingsFile = data / "settings.json";
     engine::SetStorageConfig(c);
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     Tavik::RegisterAllComponents(registry);
     content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, registry);
     file = Json::parse(ReadFile(fs::path(GAME_CONTENT_DIR) / "Levels" / (GetParam() + ".json")), nullptr, false);
@@ -97,9 +96,7 @@ class LevelRoads : public ::testing::TestWithParam<std::string> {
   void TearDown() override {
     world.reset();
     content.reset();
-    Tavik::ResetSingletons();
-    Tavik::GrassField::Nav() = {};
-    engine::KeyValueStore::ResetShared();
+    engine::ResetProcessState();
     engine::SetStorageConfig({});
     std::error_code ec;
     fs::remove_all(data, ec);

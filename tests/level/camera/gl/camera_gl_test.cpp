@@ -12,9 +12,9 @@
 
 #include "framework/assets/asset_manager.h"
 #include "framework/config/profile_hooks.h"
-#include "framework/core/singleton.h"
 #include "level/camera/shadow_caster.h"
 #include "level/control/home.h"
+#include "platform/core/process_reset.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/sprite.h"
 #include "level/camera/shock_wave.h"
@@ -61,9 +61,7 @@ class CameraGl : public ::testing::Test {
     PauseLeakCheck();
     lsanOff = true;
     engine::Screen::SetSize(kW, kH);
-    ShadowCaster::depthTarget.reset();
-    SimpleShadowCaster::depthTarget.reset();
-    engine::Shader::ClearGlobals();
+    engine::ResetProcessState();
     world = std::make_unique<engine::World>();
     auto r = std::make_unique<engine::GlRenderer>();
     gl = r.get();
@@ -71,9 +69,7 @@ class CameraGl : public ::testing::Test {
   }
   void TearDown() override {
     world.reset();
-    ShadowCaster::depthTarget.reset();
-    SimpleShadowCaster::depthTarget.reset();
-    engine::Shader::ClearGlobals();
+    engine::ResetProcessState();
     if (lsanOff) ResumeLeakCheck();
     lsanOff = false;
   }
@@ -162,7 +158,6 @@ TEST_F(CameraGl, RippleBendsThePictureThroughItsMaterial) {
 }
 
 TEST_F(CameraGl, HomeOverlayDrawsItsPanelAndAvatars) {
-  Tavik::ResetSingletons();
   Tavik::GetStartupProfileHooks().level = [] { return 9; };
   Tavik::Home::playSfx = [](const std::string&, float) {};
   engine::ui::SpriteLibrary::SetRoot(std::string(GAME_CONTENT_DIR) + "/ui/icons");
@@ -180,10 +175,6 @@ TEST_F(CameraGl, HomeOverlayDrawsItsPanelAndAvatars) {
   std::vector<uint8_t> bottom(px.begin() + long(w) * (h / 2) * 4, px.end());
   EXPECT_GT(Lit(top), w * 10) << "see " << shot;
   EXPECT_EQ(Lit(bottom), 0) << "see " << shot;
-  world.reset();
-  Tavik::Home::playSfx = {};
-  Tavik::ResetStartupProfileHooks();
-  Tavik::ResetSingletons();
 }
 
 }  // namespace

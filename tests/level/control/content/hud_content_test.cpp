@@ -13,9 +13,7 @@
 
 #include "tests/support/scratch_storage.h"
 #include "app/app.h"
-#include "app/process_state.h"
 #include "framework/assets/asset_manager.h"
-#include "framework/core/singleton.h"
 #include "level/control/gameplay.h"
 #include "level/control/gameplay_hud_registration.h"
 #include "level/control/kill_streak.h"
@@ -23,6 +21,7 @@
 #include "level/control/text_fx_controller.h"
 #include "level/field/grass_field.h"
 #include "platform/core/game_object.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -30,7 +29,6 @@
 #include "platform/render/text_mesh.h"
 #include "platform/sdk/sdk_runtime.h"
 #include "platform/sdk/sdk_settings.h"
-#include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "platform/ui/ui.h"
 
@@ -60,7 +58,7 @@ class HudContent : public ::testing::Test {
   }
 
   void ResetStatics() {
-    Tavik::ResetGameProcessState();
+    engine::ResetProcessState();
     engine::sdk::Settings().eventFolder = root;  // the SDK stand-ins write their files here
   }
 
