@@ -91,6 +91,7 @@ class Home : public Scene {
   static inline std::function<void(const std::string& key, float volume)> playSfx;
   static inline const engine::ProcessReset resetStatics_{[] {
     show = true;
+    OnShownForPlay.Clear();
     playSfx = nullptr;
   }};
 
