@@ -17,6 +17,7 @@
 #include "framework/profile/weapon_data.h"
 #include "framework/services/analytics.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/sdk/phone_bridge.h"
 #include "platform/storage/file_write.h"
@@ -147,6 +148,8 @@ bool& WriteInBackground() {
 	static bool value = false;
 	return value;
 }
+// A new game writes inline until its app asks for the writer thread again.
+const engine::ProcessReset resetWriteInBackground{[] { WriteInBackground() = false; }};
 }  // namespace
 
 void Profile::SetWriteInBackground(bool inValue) { WriteInBackground() = inValue; }
