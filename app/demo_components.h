@@ -1,7 +1,6 @@
 #pragma once
-// Small components the demo scene (content/demo/Demo.scene.json) is made of. They stand in for
-// the game's components while the game is not there yet, and exercise loading, references,
-// lifecycle order and the frame loop.
+// Small components the demo scene (content/demo/Demo.scene.json) is made of. They exercise the
+// engine on its own: loading, references, lifecycle order and the frame loop.
 #include <string>
 
 #include <glm/vec3.hpp>

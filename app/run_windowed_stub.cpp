@@ -1,12 +1,13 @@
-// Stand-in for the windowed entry point until the presentation layer provides one: it is a weak
-// symbol, so a strong Tavik::RunWindowed linked in elsewhere replaces it.
+// The windowed entry point of a build without the window (GAME_WINDOWED off): it runs headless.
+// It is a weak symbol, so the window's own Tavik::RunWindowed, linked into windowed builds,
+// replaces it.
 #include <iostream>
 
 #include "app/app.h"
 
 namespace Tavik {
 __attribute__((weak)) int RunWindowed(const AppOptions& options) {
-  std::cout << "game: the window is not built yet: running headless\n";
+  std::cout << "game: this build has no window: running headless\n";
   return RunHeadless(options, std::cout, std::cerr);
 }
 }  // namespace Tavik

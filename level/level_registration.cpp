@@ -44,7 +44,7 @@ void RegisterLevelComponents(engine::Registry& r) {
   r.AddComponent<CameraController>("CameraController");
   r.AddComponent<Key>("Key");
   r.AddComponent<::CollectCoinEffect>("CollectCoinEffect");
-  // The ground strip's collider (the physics components carry no content fields yet).
+  // The ground strip's collider, for registries without the physics components.
   if (r.FindComponent("BoxCollider") == nullptr) r.AddComponent<engine::BoxCollider>("BoxCollider");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Boss: the large enemy of a boss level, or a mini-boss beside other enemies (isBoss false).
-// The least the level road needs; the boss's fight comes later.
+// It holds its state, its health and its death; it does not fight.
 //
 //   isBoss           read by the field's boss detection, the kill total and Gameplay::Lose.
 //   Health()         health left.

@@ -1,6 +1,6 @@
 #pragma once
-// The numbering counters and markers of the level hazards that level play touches (the
-// hazards themselves come later): Cannon::CannonCount and UFOShip::UFOCount number the cannons
+// The numbering counters and markers of the level hazards that level play reads:
+// Cannon::CannonCount and UFOShip::UFOCount number the cannons
 // and UFO ships of a level (Gameplay::Init resets both to 0); Suicideman marks a suicide man,
 // counted in the level's kill total.
 #include "platform/core/component.h"

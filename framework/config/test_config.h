@@ -1,5 +1,5 @@
 #pragma once
-// TestConfig: the editor test hook. TestLevelName reads the stored string "PlayFromEditorLevel"
+// TestConfig: the level a developer asks to play. TestLevelName reads the stored string "PlayFromEditorLevel"
 // (empty when absent or of another kind) and its setter writes it (no flush).
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Editor-set data holders: GameConfig, CameraConfig and FloatData (data assets, loaded with
+// Content data holders: GameConfig, CameraConfig and FloatData (data assets, loaded with
 // engine::Content::LoadData<T>), and the empty marker component LayerSet.
 //
 //   auto cam = content.LoadData<CameraConfig>("Configs/CameraConfig");  // {"kind":"data","type":"CameraConfig",...}

@@ -27,7 +27,7 @@
 // component of type T (the cached one, a duplicate, or one that goes with its screen) never does;
 // when the cached instance is destroyed, the next Instance() searches or creates again.
 // A derived class that overrides OnApplicationQuit must call Singleton<T>::OnApplicationQuit().
-// Managers that carry editor data (SceneManager, AssetManager, SoundManager, ShopManager,
+// Managers that carry content data (SceneManager, AssetManager, SoundManager, ShopManager,
 // GachaController) live in the boot scene, which is never unloaded.
 //
 // engine::ResetProcessState() (platform/core/process_reset.h) clears the shutdown flag and the

@@ -239,7 +239,7 @@ public:
 	// Blocks until the write in flight (if any) has landed and takes its result.
 	void WaitForWrite();
 
-	// Test seam: forget the record, as before the first load.
+	// For tests: forget the record, as before the first load.
 	void DropRecordForTests() { data_.reset(); }
 
 protected:

@@ -8,7 +8,7 @@
 // File form (content/Data/<id>.json):
 //   {"kind": "data", "type": "WeaponData", "Icon": "", "AttackClip": "", "Animator": "", "Dagger": false}
 // Only Animator is used in play (the unit's attack animations for this weapon); the others are
-// editor data. The weapon's behaviour is the object template named like the definition.
+// content data for the screens. The weapon's behaviour is the object template named like the definition.
 //
 // The asset name is the resource id's last part; LoadWeaponData fills it in. Definitions are
 // shared and read-only, one instance per id while the content is loaded.

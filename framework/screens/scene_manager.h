@@ -36,7 +36,7 @@
 //   scene is unloaded and the request ends. Ids without a loadable name (GameManager, END) are
 //   refused the same way.
 // - A report from a screen other than the one the manager last asked to animate is logged as a
-//   warning (and otherwise handled as specified: OnSceneAnimatedIn ends the request in flight).
+//   warning; OnSceneAnimatedIn still ends the request in flight.
 // - An exception from a screen's Init is logged and the screen still animates in; an exception
 //   from its AnimateIn / AnimateOut is logged and counts as its report, so the queue goes on.
 //
@@ -119,7 +119,7 @@ class SceneManager : public Singleton<SceneManager> {
   static inline bool Initialized = false;
   static inline const engine::ProcessReset resetInitialized_{[] { Initialized = false; }};
 
-  // --- Editor data ---
+  // --- Content data ---
   // The splash object; its image (made when missing) is `loadingScreen`.
   engine::ObjectHandle splash;
   engine::ComponentHandle<engine::ui::Image> loadingScreen;

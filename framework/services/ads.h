@@ -100,7 +100,7 @@ class Ads : public Singleton<Ads> {
   static void SetServices(AdsServices services);
   static const AdsServices& services();
 
-  // --- Fields (editor values and run state) ---
+  // --- Fields (settings and run state) ---
   float interstitialLoadDelayTime = 3.0f;
   int maxInterstitialAttempts = 3;
   int nInterstitialAttempts = 0;

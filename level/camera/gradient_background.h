@@ -4,7 +4,7 @@
 // gradient.
 //
 //   auto& bg = cameraObject.AddComponent<Tavik::GradientBackground>();
-//   bg.camera = engine::MakeHandle(&orthoCamera);        // editor-set; default: the own camera
+//   bg.camera = engine::MakeHandle(&orthoCamera);        // default: the own camera
 //   bg.SetGradient(Tavik::ColorGradient::Of(bottom, top));
 //   bg.FadeTo(Tavik::ColorGradient::Of(otherBottom, otherTop));   // 1 s, default ease
 //

@@ -83,7 +83,7 @@ class Gameplay : public engine::Component {
   Gameplay();
   ~Gameplay() override;
 
-  // ---- Editor-set scene objects (content field names) ----------------------------------------
+  // ---- Scene objects (content field names) ---------------------------------------------------
   engine::ComponentHandle<engine::Camera> camera;
   engine::ObjectHandle UIPanel;
   engine::ObjectHandle winFx;
@@ -235,7 +235,7 @@ class Gameplay : public engine::Component {
   static SceneID ChooseLosePopupFor(const LoseSwitches& switches, int reviveChapterCount, bool firstChapter);
   static int ChooseLosePopup();  // with the game's switches: a SceneID value
 
-  // ---- HUD counters (the least the level road needs) ------------------------------------------
+  // ---- HUD counters ---------------------------------------------------------------------------
   // A kill worth `number` guards (a level boss: 5). The streak grows by one whatever `number`
   // is; from its second kill a banner shows (none with an empty table).
   void KillRedmans(int number);
@@ -274,8 +274,8 @@ class Gameplay : public engine::Component {
   void HideReplay();
   void ShowUI();
   void HideUI();
-  // Whether a hit of `maxdamage` on `enemy` ends the level's fight (the least version: the
-  // last kill of the level's total).
+  // Whether a hit of `maxdamage` on `enemy` ends the level's fight: it is the last kill of the
+  // level's total.
   bool IsLastEnemy(engine::GameObject* enemy, int maxdamage) const;
   // The blow that ends the level's fight: acts at most once per gameplay screen (MotionSlowed)
   // and runs `action` (may be empty); the game keeps its speed and the action runs at once.

@@ -5,7 +5,7 @@
 //   KillStreak* banner = made->GetComponent<KillStreak>();
 //   banner->Show(table[KillStreak::EntryIndex(streak, table.size())]);
 //
-// KillStreakElement is the editor record of one banner: its text and the key of the sound effect
+// KillStreakElement is the content record of one banner: its text and the key of the sound effect
 // played with it. The table is ordered: entry 0 for the second kill of a streak, entry 1 for the
 // third, ...; kills past the end repeat the last entry. EntryIndex gives -1 for an empty table
 // (the caller then shows nothing).

@@ -1,7 +1,7 @@
 #pragma once
-// Seams of the level road toward screens that come later (the skill gacha, the reward-skill
-// popup, the home overlay's show flag, the lose popups' revive count). Each hook is empty until
-// its owner sets it; the level then does what the game does with those screens' switches off.
+// Hooks of the level road into the screens around it (the skill gacha, the reward-skill popup,
+// the home overlay's show flag, the lose popups' revive count). Each is set by the screen that
+// owns it; while one is empty the level does what the game does with that screen's switch off.
 // The record the level hands to the reward screen is RewardPopup::Data (meta/reward/reward_popup.h).
 #include <functional>
 
@@ -19,7 +19,6 @@ struct LevelHooks {
   static inline std::function<void(bool)> setHomeShow;
   // UILose.ReviveCount = 0 (the win and the HUD replay reset it).
   static inline std::function<void()> resetLoseReviveCount;
-  // The HUD's floating gem text and kill-streak banner are later pieces; nothing here.
 
   static void Reset() {
     requestShowGacha = {};

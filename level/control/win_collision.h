@@ -1,6 +1,6 @@
 #pragma once
 // WinCollision: the finish trigger beside the finish vehicle. When a collider carrying a squad
-// unit (Baby, on it or a parent) enters, it invokes its editor-set `event`, then
+// unit (Baby, on it or a parent) enters, it invokes its `event` (set in content), then
 // BabyGroup::TriggerWin() (which acts once per attempt).
 // Content ("WinCollision" fields): event (an action list).
 #include "platform/core/component.h"

@@ -2,8 +2,8 @@
 // Event relays wired in templates.
 //
 //   TriggerEvent      an event whose listeners take the entering collider.
-//   ThrowEvent        TriggerEvent() invokes `Event` (code listeners and the editor's action
-//                     list) when set; called from animation events or editor wiring.
+//   ThrowEvent        TriggerEvent() invokes `Event` (code listeners and the content's action
+//                     list) when set; called from animation events or content wiring.
 //   TriggerComponent  on trigger entry invokes its TriggerEvent with the entering collider.
 //   TriggerDetect     on trigger entry calls EnterCallback, when set, with the collider's object.
 #include <functional>
@@ -31,7 +31,7 @@ class TriggerEvent {
 class ThrowEvent : public engine::Component {
  public:
   std::function<void()> Event;
-  engine::ActionList onEvent;  // editor wiring
+  engine::ActionList onEvent;  // content wiring
   template <class V>
   void Describe(V& v) {
     v("Event", onEvent);

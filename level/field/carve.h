@@ -1,11 +1,11 @@
 #pragma once
 // Cut markers placed in a level, cut once when the level is set up (GrassField::StartCarve).
 //
-//   Carve      a circle of radius half its local scale x around its position; hides its editor
+//   Carve      a circle of radius half its local scale x around its position; hides its marker
 //              display (`circle`) when created.
 //   CarvePoly  a cut line through its child Carve markers (hierarchy order, inactive included):
 //              a strip of half-width width / 2 between each pair of neighbours; hides its
-//              editor display when created. Its active markers also cut their circles.
+//              marker display when created. Its active markers also cut their circles.
 #include "platform/core/component.h"
 
 namespace engine {

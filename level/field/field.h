@@ -89,7 +89,7 @@ class Field : public engine::Component {
   Field();
   ~Field() override;
 
-  // ---- Editor fields --------------------------------------------------------------------------
+  // ---- Content fields -------------------------------------------------------------------------
   float scale = 1.0f;
   int length = 3;
   engine::ResourceRef grassSkin;

@@ -1,5 +1,5 @@
 #pragma once
-// GamePath: an editor-placed list of points, stored as offsets from an owner.
+// GamePath: a list of points placed in content, stored as offsets from an owner.
 //   GetPathPoints(owner)  count + 1 world points: this path object's own position, then the
 //                         owner's current world position plus each offset, in order.
 // Content ("GamePath" fields): UsingLookAt, editor_points ([[x,y,z], ...]), editor_type

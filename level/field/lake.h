@@ -29,7 +29,7 @@ namespace Tavik {
 
 class Lake : public BaseCarve {
  public:
-  engine::ObjectHandle path;          // the outline's object (seam for GamePath)
+  engine::ObjectHandle path;          // the outline's object (a GamePath's, when it has one)
   std::vector<glm::vec3> points;      // the outline, relative to the path object
   engine::MeshFilter* meshFilter = nullptr;
   engine::MeshFilter* blockFilter = nullptr;

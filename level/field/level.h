@@ -68,7 +68,7 @@ class Level : public engine::Component {
   // The name of a ship type (also its template name under "Finishes/"); "" when out of range.
   static const char* ShipTypeName(ShipType type);
 
-  // ---- Editor fields --------------------------------------------------------------------------
+  // ---- Content fields -------------------------------------------------------------------------
   glm::vec4 sideColor{0.0f, 1.0f, 0.0f, 1.0f};
   engine::ComponentHandle<Tavik::Field> field;
   bool hasCar = false;

@@ -1,6 +1,6 @@
 #pragma once
-// Key: the key pickup of a level (the least declaration level play needs: the level notes
-// whether an active one lies under its template; the pickup itself comes later).
+// Key: marks a level's key pickup. The level reads whether an active one lies under its
+// template (Level::HasKey); the component itself does nothing.
 #include "platform/core/component.h"
 
 namespace Tavik {

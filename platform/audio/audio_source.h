@@ -44,7 +44,7 @@ namespace engine {
 
 class AudioSystem;
 
-// The sound device seam: implemented by the OpenAL output. Voice ids are > 0.
+// The sound device behind the sources: implemented by the OpenAL output. Voice ids are > 0.
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;

@@ -21,7 +21,7 @@
 // accepts any argument (ignored); a method with one needs an argument convertible to its type
 // (int <-> float <-> bool, string, object, component); a mismatch is logged and skipped.
 //
-// Action lists (buttons, animation events, editor-bound callbacks) store target object +
+// Action lists (buttons, animation events, callbacks bound in content) store target object +
 // component type name + method name + optional argument, and invoke them in order:
 //   engine::ActionList onClick;
 //   onClick.Add({engine::MakeHandle(door), "Door", "Open"});

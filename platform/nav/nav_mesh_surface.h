@@ -76,7 +76,7 @@ struct NavHeldSources {
 
 class NavMeshSurface : public Component {
  public:
-  // ---- Settings (editor data) ----
+  // ---- Settings (content) ----
   int agentTypeID = 0;
   float agentRadius = 0.5f;
   float agentHeight = 2.0f;

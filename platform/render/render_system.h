@@ -1,6 +1,6 @@
 #pragma once
 // engine::RenderSystem: the world's registry of cameras, renderers, lights and particle
-// systems, and the seam to the GPU backend.
+// systems, and its link to the GPU backend.
 //
 // Components register themselves when enabled (RenderSystem::Of(world) adds the system to a
 // world on first use), so headless worlds track them too. Each frame:

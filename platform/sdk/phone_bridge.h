@@ -20,7 +20,7 @@
 //   TAVIK_PHONE_SDK_INT (a whole number), else 30.
 // - The utility plug-in (the object vibrations go through) can be switched off with
 //   SetPluginAvailable(false) to model a failed set-up; CreatePlugin() then reports failure.
-// - OpenLink goes through the link opener seam (SetLinkOpener; the windowed app installs the
+// - OpenLink goes through the link opener (SetLinkOpener; the windowed app installs the
 //   window's URL opener). Without one it is a logged no-op that answers false. Links other than
 //   http(s):// and name:// are refused before reaching the opener.
 // - IsAppInstalled answers false on this platform.

@@ -61,7 +61,7 @@ KeepAsideResult KeepAside(const std::filesystem::path& path);
 // Reads a whole file. Returns false (and an error text in outError) when it cannot be read.
 bool ReadFileBytes(const std::filesystem::path& path, std::string& outBytes, std::string* outError = nullptr);
 
-// Test seam: when set, the hook is asked before each step; returning true makes that step fail
+// For tests: when set, the hook is asked before each step; returning true makes that step fail
 // as if the system call had failed. Pass an empty function to clear it. Not thread-safe.
 using WriteFaultHook = std::function<bool(WriteStep step, const std::filesystem::path& target)>;
 void SetWriteFaultHook(WriteFaultHook hook);

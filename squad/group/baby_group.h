@@ -63,7 +63,7 @@ class BabyGroup : public engine::Component {
 
   static BabyGroup* Instance() { return instance_; }
 
-  // ---- Editor fields -------------------------------------------------------------------------
+  // ---- Content fields ------------------------------------------------------------------------
   float joystickStay = 0.2f;
   engine::ComponentHandle<Baby> miniImposterBaby;
   engine::ObjectHandle dummyJoystick;
@@ -125,7 +125,7 @@ class BabyGroup : public engine::Component {
     takeOpenDoorCardHook = nullptr;
     levelStartedHook = nullptr;
   }};
-  // Test and tool seam: replaces the squad's list (first = leader).
+  // For tests and tools: replaces the squad's list (first = leader).
   void SetBabies(const std::vector<Baby*>& babies);
 
  protected:

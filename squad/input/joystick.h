@@ -54,7 +54,7 @@ class Joystick : public engine::Component {
  public:
   using AxisOptions = joystick_math::Axis;
 
-  // ---- Editor settings -----------------------------------------------------------------------
+  // ---- Settings (content) ---------------------------------------------------------------------
   float handleRange = 1.0f;
   float deadZone = 0.0f;
   AxisOptions axisOptions = AxisOptions::Both;

@@ -266,7 +266,7 @@ void Baby::EnterState(BabyState state, bool switchImmediately) {
   }
 }
 
-// ---- Attack, damage and death (the least version until target picking and damage land) ---------
+// ---- Attack, damage and death ------------------------------------------------------------------
 
 void Baby::CollisionEnemy(engine::GameObject* enemy) {
   if (!enemy || state_ == BabyState::Dead || state_ == BabyState::Win || state_ == BabyState::Finish) return;

@@ -28,11 +28,11 @@
 // Boss::OnDead sends every unit that is neither dead nor winning to Win (win pose and the
 // finish bonus: 50 gems).
 //
-// Target picking, attack, damage and death are the least versions until their piece lands: the
-// picker hands over the nearest living enemy within the weapon's reach; the attack turns to it,
-// triggers "Attack" and lets the weapon strike once; TakeDamage ignores hits while dead, won,
-// invulnerable or within 0.5 s of the last; the death drops the weapon, swaps in the ragdoll
-// (none for a UFO kill), lays the skin's splash and raises OnBlueBabyDead.
+// Target picking, attack, damage and death, in short: the picker hands over the nearest living
+// enemy within the weapon's reach; the attack turns to it, triggers "Attack" and lets the weapon
+// strike once; TakeDamage ignores hits while dead, won, invulnerable or within 0.5 s of the last;
+// the death drops the weapon, swaps in the ragdoll (none for a UFO kill), lays the skin's splash
+// and raises OnBlueBabyDead.
 //
 // Static events carry the unit: OnBlueBabyDead (after its state became Dead), OnFinish (after
 // it deactivated its object at the vehicle). Main thread only.
@@ -93,7 +93,7 @@ class Baby : public engine::Component, public IDamage {
     OnFinish.Clear();
   }};
 
-  // ---- Editor fields (content names) ---------------------------------------------------------
+  // ---- Content fields -----------------------------------------------------------------------
   bool isWhite = false;
   float swimSpeed = 3.0f;
   float runSpeed = 2.8f;
@@ -210,8 +210,7 @@ class Baby : public engine::Component, public IDamage {
 
   // ---- IDamage -------------------------------------------------------------------------------
   int GetHealth() override { return 1; }
-  // The least rule until the unit's damage lands: refused while dead, won, invulnerable or in
-  // the 0.5 s cooldown; otherwise the damage is taken and a unit at 0 or less dies.
+  // Refused while dead, won, invulnerable or in the 0.5 s cooldown; otherwise the damage is taken and a unit at 0 or less dies.
   int TakeDamage(DamageInfo damageInfo) override;
   engine::Transform* GetAttacker() const override;
   void SetAttacker(engine::Transform* attacker) override;
@@ -244,7 +243,7 @@ class Baby : public engine::Component, public IDamage {
   void Bonus();
   // The run animation refresh (Running only): "Run_Carefully" or "Run_Normal".
   void UpdateRunAnimation();
-  // The target picker's callback (the least hand-over until target picking lands).
+  // The target picker's callback: attack the enemy handed over.
   void CollisionEnemy(engine::GameObject* enemy);
 
   // ---- Effects and carried items (baby_effects.cpp) ------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
-// BabyAttackCollider: a squad unit's target picker. The least picker until target picking lands:
-// every checkAttackInterval seconds (scaled) after a hand-over, while enabled, it hands the
-// nearest living enemy of the level within the unit's weapon reach to its callback.
+// BabyAttackCollider: a squad unit's target picker: every checkAttackInterval seconds (scaled)
+// after a hand-over, while enabled, it hands the nearest living enemy of the level within the
+// unit's weapon reach to its callback.
 //
 //   picker.Init([&](engine::GameObject* enemy) { unit.CollisionEnemy(enemy); }, &unit);
 //

@@ -12,8 +12,8 @@
 // {-1, 0} (to world right or straight up, never left); its collider enabled.
 // OnAmountChanged: raised after a limited weapon fires (starts with one empty handler).
 //
-// The class tree (behaviour of the concrete weapons comes with the melee/kick and ranged weapon
-// pieces; here each has the least behaviour its callers need):
+// The class tree (each concrete weapon equips, reports its reach and rate, and hits as below;
+// none has its own attack move or projectile):
 //   MeleeWeapon, DragonKickWeapon, RangeWeapon (Shuriken, BoomerangWeapon, ElectricGunWeapon),
 //   GunWeapon (PistolGun, LaserGun, MachineGun), BombWeapon.
 // Content: "Weapon" fields showAmountUI, hasInvidualLasthit, attackRate, attackRange, model.
@@ -73,8 +73,7 @@ class Weapon : public engine::Component {
   engine::ComponentHandle<Baby> baby_;
 };
 
-// The least hit the melee and kick weapons share until their own piece lands: one DamageInfo of
-// damage 1 on the enemy's IDamage.
+// The hit the melee and kick weapons share: one DamageInfo of damage 1 on the enemy's IDamage.
 class MeleeWeapon : public Weapon {
  public:
   bool IsMelee() const override { return true; }
