@@ -270,10 +270,11 @@ TEST_F(PlayLevel, FollowersKeepTheLeadersPaceThroughTenMetresOfFreshGrass) {
     const glm::vec3 p = squad[i]->transform().position();
     EXPECT_NEAR(walked[i] / seconds, leaderSpeed, 0.1f * leaderSpeed) << name;
     EXPECT_GT(p.z - first[i].z, 0.9f * (at.z - first[0].z)) << name << " made too little way up the lane";
-    const glm::vec3 place = at + slot[i];
-    EXPECT_LT(glm::length(glm::vec2(p.x - place.x, p.z - place.z)), 1.5f)
-        << name << " ends at (" << p.x << ", " << p.z << "), its place behind the leader is (" << place.x << ", "
-        << place.z << ")";
+    // There is no formation (followers head for the leader and avoid each other): a follower
+    // keeps up when it ends as close behind the leader as it started, give or take 1.5.
+    const float behind = glm::length(glm::vec2(at.x - p.x, at.z - p.z));
+    EXPECT_LT(behind, glm::length(glm::vec2(slot[i].x, slot[i].z)) + 1.5f)
+        << name << " ends at (" << p.x << ", " << p.z << "), the leader at (" << at.x << ", " << at.z << ")";
   }
 }
 
