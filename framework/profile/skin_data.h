@@ -9,7 +9,7 @@
 // File form (content/Skins/<id>.json):
 //   {"kind": "data", "type": "SkinData", "Locked": false, "Color": "#3366FF", "DefaultSkin": true}
 // Every field is optional and keeps the default below. Textures and the death splash are
-// resource ids (empty until the models land).
+// resource ids (an empty one sets no texture and makes no splash).
 //
 // The asset name is the resource id's last part; LoadSkinData fills `name` from it, so a
 // definition loaded any other way has an empty name. A definition is shared and read-only;

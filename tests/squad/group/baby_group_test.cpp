@@ -1,4 +1,4 @@
-// The least squad group: the win walk, the run's end, counts, leader succession; the joystick.
+// The squad group: the win walk, the run's end, counts, leader succession; the joystick.
 #include <gtest/gtest.h>
 
 #include "squad/group/baby_group.h"
