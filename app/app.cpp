@@ -13,6 +13,7 @@
 #include "app/game_report.h"
 #include "framework/assets/level_list.h"
 #include "enemies/enemy_registration.h"
+#include "framework/core/dev_build.h"
 #include "framework/core/register_core_types.h"
 #include "framework/core/tavik_utils.h"
 #include "framework/profile/profile.h"
@@ -105,6 +106,7 @@ std::string UsageText() {
          "  --data-dir DIR       persistent data folder (and its settings.json)\n"
          "  --content DIR        content folder (default: the build's content folder)\n"
          "  --scene NAME         scene to load (default GameManager: the game; Demo: the engine's feature scene)\n"
+         "  --dev                developer shortcuts on (a development build has them on already)\n"
          "  --validate-content   load every content file and print every error\n"
          "  --help               this text\n";
 }
@@ -124,6 +126,7 @@ bool ParseArgs(int argc, const char* const* argv, AppOptions& o, std::string& er
     if (a == "--headless") o.headless = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--validate-content") o.validateContent = true;
+    else if (a == "--dev") o.dev = true;
     else if (a == "--frames") {
       if (!value(v)) return false;
       if (!ParseNumber(v, o.frames) || o.frames < 0 || o.frames > kMaxFrames) {
@@ -251,6 +254,7 @@ bool PrepareRun(const AppOptions& o, RunSetup& setup, std::ostream& out, std::st
       return false;
     }
   }
+  if (o.dev) DevBuild::SetEnabled(true);
   setup.contentRoot = ContentRoot(o);
   // The icons the screens draw come from this content folder.
   engine::ui::SpriteLibrary::SetRoot((setup.contentRoot / "ui" / "icons").string());

@@ -37,6 +37,7 @@ struct AppOptions {
   std::string dataDir;      // --data-dir DIR (persistent data and settings)
   std::string contentDir;   // --content DIR (default: the build's content folder)
   std::string scene = "GameManager";  // --scene NAME (the real boot; "Demo" is the engine's feature scene)
+  bool dev = false;         // --dev: the developer shortcuts of a development build, in any build
 };
 
 // Bounds of the numeric options; a value outside is refused with a message.
@@ -63,7 +64,8 @@ struct RunSetup {
 
 // Applies the options that hold for the window and the headless run alike: the data folder
 // and its settings store (--data-dir), the content folder's icons (its sounds resolve through
-// the content itself), the seed of the shared generator and the scripted input. Prints
+// the content itself), the seed of the shared generator, the scripted input and --dev
+// (Tavik::DevBuild on; without it the build's default stands). Prints
 // "game: seed N" to `out`, so that a run can be repeated with --seed N. Returns false with a
 // message for a data folder that cannot be made or a bad script.
 bool PrepareRun(const AppOptions& options, RunSetup& outSetup, std::ostream& out, std::string& outError);

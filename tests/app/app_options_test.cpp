@@ -1,5 +1,5 @@
 // The options both modes apply before their world exists: the data folder, the content folder's
-// icons, the seed (from the clock unless given, and printed) and the scripted input.
+// icons, the seed (from the clock unless given, and printed), the scripted input and --dev.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "framework/core/dev_build.h"
+#include "platform/core/process_reset.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/storage/storage_paths.h"
 #include "platform/ui/sprite.h"
@@ -73,6 +75,27 @@ TEST_F(RunOptions, SeedFromTheClockUnlessGivenAndAlwaysPrinted) {
       EXPECT_EQ(second.seed, 1234u);
     }
   }
+}
+
+// The development switch starts at the build's default (GAME_DEVELOPMENT); --dev turns it on in
+// any build, a run without it leaves the default, and a reset for a new game restores it.
+TEST_F(RunOptions, DevFlagTurnsTheDevelopmentSwitchOn) {
+  for (bool dev : {false, true}) {
+    Tavik::DevBuild::SetEnabled(false);
+    Tavik::AppOptions o = Parse(dev ? std::vector<const char*>{"--dev", "--seed", "1"} : std::vector<const char*>{"--seed", "1"});
+    EXPECT_EQ(o.dev, dev);
+    Tavik::RunSetup setup;
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(Tavik::PrepareRun(o, setup, out, error)) << error;
+    EXPECT_EQ(Tavik::DevBuild::Enabled(), dev);
+  }
+  engine::ResetProcessState();
+#ifdef GAME_DEVELOPMENT
+  EXPECT_TRUE(Tavik::DevBuild::Enabled());
+#else
+  EXPECT_FALSE(Tavik::DevBuild::Enabled());
+#endif
 }
 
 TEST_F(RunOptions, BadScriptIsRefusedBeforeTheRun) {
