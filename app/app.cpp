@@ -23,6 +23,7 @@
 #include "level/camera/camera_helpers_registration.h"
 #include "level/control/gameplay_hud_registration.h"
 #include "meta/reward/reward_popup.h"
+#include "meta/settings/ui_settings.h"
 #include "meta/shop/shop_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
@@ -75,6 +76,7 @@ constexpr RegisterFn kRegistrations[] = {
     &RegisterLoseComponents,     // UILose, UILoseC, UILose4, UILoseFree (the lose popups)
     &RegisterChestComponents,    // UIOpenChest, ChestItemView (the chest room)
     &RegisterUnlockComponents,   // UISkinReward, UIWeaponReward, UIBonusLevel
+    &RegisterSettingsComponents, // UISettings and the small widgets (toggles, pager, developer aids)
 };
 
 template <class T>

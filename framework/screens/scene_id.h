@@ -4,8 +4,8 @@
 //   Tavik::SceneManager::Instance()->OpenScene(Tavik::SceneID::Reward, data, Tavik::SceneOpenType::Additive);
 //   Tavik::SceneNames::GetSceneName(Tavik::SceneID::Gameplay);   // "Gameplay"
 //
-// Each screen is an engine scene named exactly as its SceneID enumerator. Only the ids 1..15 name
-// loadable screens: GetSceneName answers "InvalidScene" for GameManager (0), END (16) and any
+// Each screen is an engine scene named exactly as its SceneID enumerator. Only the ids 1..16 name
+// loadable screens: GetSceneName answers "InvalidScene" for GameManager (0), END (17) and any
 // other value.
 #include <array>
 #include <string>
@@ -30,17 +30,18 @@ enum class SceneID {
   WeaponReward = 13,
   BonusLevelPopup = 14,
   LosePopupC = 15,
-  END = 16,
+  Settings = 16,  // the settings popup, opened from the home overlay
+  END = 17,
 };
 
 // Single: opening releases every visible full screen; Additive: adds to them.
 enum class SceneOpenType { Single = 0, Additive = 1 };
 
 struct SceneNames {
-  static constexpr std::array<std::string_view, 16> ScenesNameArray = {
+  static constexpr std::array<std::string_view, 17> ScenesNameArray = {
       "GameManager", "Home",       "Gameplay",   "ShopSkillsPopup", "Shop2",        "LosePopup",
       "LosePopup4",  "LosePopupFree", "Reward",  "ChestRoom",       "SkinReward",   "Gacha",
-      "RewardSkill", "WeaponReward", "BonusLevelPopup", "LosePopupC"};
+      "RewardSkill", "WeaponReward", "BonusLevelPopup", "LosePopupC", "Settings"};
   static constexpr std::string_view INVALID_SCENE = "InvalidScene";
 
   static std::string GetSceneName(SceneID id) {

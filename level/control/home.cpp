@@ -5,6 +5,7 @@
 #include "framework/assets/asset_manager.h"
 #include "framework/audio/sound_manager.h"
 #include "framework/config/profile_hooks.h"
+#include "framework/screens/scene_manager.h"
 #include "level/control/gameplay.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
@@ -312,6 +313,15 @@ void Home::BuildLayout() {
   celebration.SetPoseTarget(&currentObject->transform());
   celebration.SetEnabled(false);
   bossAvatarAnimator = engine::MakeHandle(&celebration);
+
+  // The settings button, on the left below the panel (clear of the corners): a control, so a tap
+  // on it opens the settings popup and does not start the level.
+  engine::GameObject* settings = UiObject(w, "Settings", canvasObject, {0.0f, 1.0f}, {96, 96}, {80, -440});
+  AddImage(*settings, "settings").raycastTarget = true;
+  settings->AddComponent<engine::ui::Button>().onClick.AddListener([] {
+    if (SceneManager* screens = SceneManager::Instance()) screens->OpenPopup(SceneID::Settings);
+  });
+  settingsButton = engine::MakeHandle(settings->GetComponent<engine::ui::Button>());
 }
 
 }  // namespace Tavik

@@ -1,7 +1,8 @@
 #pragma once
 // Home: the overlay that lies over the gameplay scene before the first touch of each attempt
-// (the screen SceneID::Home, opened additively without data). It has no controls: TapToPlay
-// starts the level and closes it.
+// (the screen SceneID::Home, opened additively without data). Its one control is the settings
+// button (it opens the settings popup); any other touch goes to TapToPlay, which starts the level
+// and closes the overlay.
 //
 //   SceneManager::Instance()->OpenScene(SceneID::Home, {}, SceneOpenType::Additive);
 //   Home::show = false;   // before opening it for the win effect (StarController, revive switch on)
@@ -33,7 +34,8 @@
 //   restores the flag was dropped with the gameplay screen (a replay inside the win delay).
 //
 // Widgets: the scene file holds only the root with this component; OnCreate builds the canvas,
-// the panel, seven dots, the avatars and the animators in code when listStep is empty (a test or
+// the panel, seven dots, the avatars, the animators and the settings button (it opens the popup
+// SceneID::Settings; the overlay's only control) in code when listStep is empty (a test or
 // a layout may fill the fields before creation instead).
 // Boss avatars are resource ids (AssetManager.bossAvatars) of vector icons; AvatarSprite turns one
 // into a sprite (cached). Main thread only.
@@ -54,6 +56,7 @@
 namespace engine {
 class Animator;
 namespace ui {
+class Button;
 class Image;
 struct Sprite;
 }  // namespace ui
@@ -81,6 +84,7 @@ class Home : public Scene {
   engine::ComponentHandle<engine::ui::Image> currentBoss;
   engine::ComponentHandle<engine::ui::Image> nextBoss;
   std::vector<engine::ComponentHandle<engine::ui::Image>> bossAvatarsShow;
+  engine::ComponentHandle<engine::ui::Button> settingsButton;  // opens the settings popup
 
   // true: the pre-level display; false: the win effect (see the note on top).
   static inline bool show = true;
