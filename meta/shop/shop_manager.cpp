@@ -1,6 +1,7 @@
 #include "meta/shop/shop_manager.h"
 
 #include "framework/profile/profile_links.h"
+#include "meta/shop/ui_shop.h"
 #include "platform/core/world.h"
 #include "platform/data/registry.h"
 
@@ -39,6 +40,7 @@ ShopManager* ShopManager::Find() {
 void RegisterShopTypes(engine::Registry& ioRegistry) {
 	ioRegistry.AddComponent<ShopData>("ShopData");
 	ioRegistry.AddComponent<ShopManager>("ShopManager");
+	RegisterShopScreens(ioRegistry);
 	ProfileLinks& links = GetProfileLinks();
 	if (!links.shopCatalogue) {
 		links.shopCatalogue = [](std::vector<ProfileShopItem>& outSkins, std::vector<ProfileShopItem>& outWeapons) {

@@ -7,7 +7,8 @@
 // It stands on an object of the boot scene with `data` (and the unread `dataNew`) set in the
 // content; creating it does nothing of its own. With no data set, both lists read empty.
 //
-// RegisterShopTypes registers the components "ShopData" and "ShopManager" and points the
+// RegisterShopTypes registers the components "ShopData" and "ShopManager" (and the shop's cells
+// and screens, ui_shop.h) and points the
 // profile's shop link (Profile::NewItemInShop) at the ShopManager found in the loaded scenes.
 // The link never creates one: with no ShopManager the profile sees no shop.
 #pragma once
