@@ -6,6 +6,7 @@
 #include "level/control/star_controller.h"
 #include "level/control/tap_to_play.h"
 #include "level/control/win_collision.h"
+#include "level/debug/dev_tools.h"
 #include "level/field/bus_star.h"
 #include "level/field/field.h"
 #include "level/field/finish.h"
@@ -44,6 +45,8 @@ void RegisterLevelComponents(engine::Registry& r) {
   r.AddComponent<CameraController>("CameraController");
   r.AddComponent<Key>("Key");
   r.AddComponent<::CollectCoinEffect>("CollectCoinEffect");
+  RegisterGameplaySceneMethods();  // the debug controls' buttons
+  RegisterDebugTools(r);           // the makers' tools (level/debug)
   // The ground strip's collider, for registries without the physics components.
   if (r.FindComponent("BoxCollider") == nullptr) r.AddComponent<engine::BoxCollider>("BoxCollider");
 }

@@ -11,6 +11,7 @@
 #include "level/props/grass_machine.h"
 #include "framework/assets/asset_manager.h"
 #include "framework/config/config.h"
+#include "framework/core/dev_build.h"
 #include "framework/core/event_manager.h"
 #include "framework/config/experiment_manager.h"
 #include "framework/profile/profile.h"
@@ -253,6 +254,8 @@ bool Gameplay::Init() {
 
   SetText(levelName, "Level " + std::to_string(profileLevel));
   SetText(debugLevelNameText, made->name());
+  // The template's name in a corner of the screen is for developers only.
+  if (engine::ui::Text* debugName = debugLevelNameText.get()) debugName->gameObject().SetActive(DevBuild::Enabled());
 
   SetActive(dragToMoveTutorial, false);
   SetActive(replayButton, false);
@@ -591,6 +594,9 @@ void Gameplay::UsingSkills() {
 void Gameplay::HideReplay() { SetActive(replayButton, false); }
 
 void Gameplay::ShowUI() { SetActive(UIPanel, true); }
+void Gameplay::ShowCheatButtons() {
+  for (const engine::ObjectHandle& b : cheatButtons) SetActive(b, true);
+}
 void Gameplay::HideUI() { SetActive(UIPanel, false); }
 
 void Gameplay::SlowMotion(std::function<void()> action) {

@@ -105,6 +105,8 @@ class Gameplay : public engine::Component {
   engine::ComponentHandle<engine::ui::Button> shopButton;
   // The scene's effects service; its one-shot copies go under this controller's object.
   engine::ComponentHandle<::FxController> fxController;
+  // The debug controls the hidden corner gesture reveals (GameplayScene); hidden in the layout.
+  std::vector<engine::ObjectHandle> cheatButtons;
 
   // ---- Per-attempt counters -------------------------------------------------------------------
   int RecuseBabyNumber = 0;   // white units that joined the squad in this attempt
@@ -163,6 +165,7 @@ class Gameplay : public engine::Component {
     v("delaySlowMotion", delaySlowMotion);
     v("killStreaksNew1", killStreaksNew1);
     v("killStreakTemplate", killStreakTemplate);
+    v("cheatButtons", cheatButtons);
   }
 
   // ---- Statics --------------------------------------------------------------------------------
@@ -274,6 +277,8 @@ class Gameplay : public engine::Component {
   void HideReplay();
   void ShowUI();
   void HideUI();
+  // Shows every object of cheatButtons.
+  void ShowCheatButtons();
   // Whether a hit of `maxdamage` on `enemy` ends the level's fight: it is the last kill of the
   // level's total.
   bool IsLastEnemy(engine::GameObject* enemy, int maxdamage) const;
