@@ -62,7 +62,7 @@ void GameplayScene::OnStart() {
 
 void GameplayScene::OnUpdate() {
   if (CheatEnabled || !engine::Input::GetPointerDown()) return;
-  const glm::vec2 size = engine::Input::screenSize();
+  const glm::vec2 size(engine::Input::screenSize());
   const bool done = gesture_.Tap(engine::Input::pointerPosition(), size);
   cheatCounter = gesture_.count();
   if (!done) return;

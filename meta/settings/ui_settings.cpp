@@ -3,6 +3,7 @@
 #include "framework/config/preference.h"
 #include "framework/core/event_manager.h"
 #include "framework/profile/profile.h"
+#include "framework/screens/popup_animation.h"
 #include "framework/screens/scene_manager.h"
 #include "framework/services/analytics.h"
 #include "meta/settings/dev_widgets.h"

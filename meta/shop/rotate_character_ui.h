@@ -6,6 +6,8 @@
 // its yaw at the press plus moveSpeed x (the press point's x - the pointer ray's x) on the plane
 // through the preview facing the world forward axis; the release ends the drag. A press outside
 // the box does nothing. Main thread only.
+#include <cstdint>
+
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.h"

@@ -26,6 +26,8 @@
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/tween/tween_shortcuts.h"
 #include "platform/ui/ui.h"
