@@ -42,26 +42,24 @@ void UISettings::ShowStored() {
   if (CustomToggle* t = vibrateToggle.get()) t->Set(p->VibrationOn());
 }
 
-void UISettings::ToggleSfx() {
+void UISettings::Flip(bool (Preference::*get)() const, void (Preference::*set)(bool), CustomToggle* toggle,
+                      bool& check, const char* event) {
   Preference* p = Preference::Instance();
   if (!p) return;
-  p->SetSfxOn(!p->SfxOn());
-  if (CustomToggle* t = sfxToggle.get()) t->Set(p->SfxOn());
-  if (!sfxCheck) return;
-  sfxCheck = false;
-  Log(std::string("settings_sound_") + OnOff(p->SfxOn()));
-  engine::tween::DelayedCall(*this, kLogPause, [this] { sfxCheck = true; }, /*ignoreTimeScale*/ true);
+  (p->*set)(!(p->*get)());
+  const bool on = (p->*get)();
+  if (toggle) toggle->Set(on);
+  if (!check) return;
+  check = false;
+  Log(std::string(event) + OnOff(on));
+  bool* flag = &check;
+  engine::tween::DelayedCall(*this, kLogPause, [flag] { *flag = true; }, /*ignoreTimeScale*/ true);
 }
 
+void UISettings::ToggleSfx() { Flip(&Preference::SfxOn, &Preference::SetSfxOn, sfxToggle.get(), sfxCheck, "settings_sound_"); }
+
 void UISettings::ToogleVibration() {
-  Preference* p = Preference::Instance();
-  if (!p) return;
-  p->SetVibrationOn(!p->VibrationOn());
-  if (CustomToggle* t = vibrateToggle.get()) t->Set(p->VibrationOn());
-  if (!vibrateCheck) return;
-  vibrateCheck = false;
-  Log(std::string("settings_vibrate_") + OnOff(p->VibrationOn()));
-  engine::tween::DelayedCall(*this, kLogPause, [this] { vibrateCheck = true; }, /*ignoreTimeScale*/ true);
+  Flip(&Preference::VibrationOn, &Preference::SetVibrationOn, vibrateToggle.get(), vibrateCheck, "settings_vibrate_");
 }
 
 void UISettings::RemoveAds() { Log("button_click_no_ads"); }

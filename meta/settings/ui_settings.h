@@ -32,6 +32,7 @@ class Registry;
 namespace Tavik {
 
 class CustomToggle;
+class Preference;
 
 class UISettings : public Popup {
  public:
@@ -73,6 +74,9 @@ class UISettings : public Popup {
 
  private:
   void ShowStored();
+  // Flips one stored switch, shows it and logs it when its check flag allows (see the note on top).
+  void Flip(bool (Preference::*get)() const, void (Preference::*set)(bool), CustomToggle* toggle, bool& check,
+            const char* event);
 };
 
 // Registers UISettings, the widgets of settings_widgets.h and the developer widgets, with the

@@ -26,6 +26,22 @@ void ShowObjectOf(const engine::ComponentHandle<T>& h, bool visible) {
 }
 Profile* CurrentProfile() { return Profile::Instance(); }
 
+// The profile's owned list, equipped item and equip of a kind (skins or weapons).
+bool OwnedOf(bool skin, const std::string& id) {
+  const Profile* p = CurrentProfile();
+  return p && (skin ? p->OwnedSkin(id) : p->OwnedWeapon(id));
+}
+bool ActiveOf(bool skin, const std::string& id) {
+  const Profile* p = CurrentProfile();
+  return p && (skin ? p->CurrentSkin() : p->CurrentWeapon()) == id;
+}
+void EquipOf(bool skin, const std::string& id) {
+  Profile* p = CurrentProfile();
+  if (!p) return;
+  if (skin) p->SetCurrentSkin(id);
+  else p->SetCurrentWeapon(id);
+}
+
 }  // namespace
 
 std::shared_ptr<engine::ui::Sprite> ShopIcon(const std::string& folder, const std::string& name) {
@@ -91,16 +107,10 @@ void ShopItemView::Select() {
 
 // ---- Shop B -------------------------------------------------------------------------------------
 
-bool CharacterItemView1::Owned(const std::string& id) {
-  const Profile* p = CurrentProfile();
-  return p && p->OwnedSkin(id);
-}
-bool CharacterItemView1::Active(const std::string& id) {
-  const Profile* p = CurrentProfile();
-  return p && p->CurrentSkin() == id;
-}
+bool CharacterItemView1::Owned(const std::string& id) { return OwnedOf(true, id); }
+bool CharacterItemView1::Active(const std::string& id) { return ActiveOf(true, id); }
 void CharacterItemView1::SetActive(const std::string& id) {
-  if (Profile* p = CurrentProfile()) p->SetCurrentSkin(id);
+  EquipOf(true, id);
   if (UIShop* shop = UIShop::Instance) {
     shop->RefreshSkins();
     shop->SetSkin(id);
@@ -124,16 +134,10 @@ void CharacterItemView1::Buy() {
   if (shop && shop->RefreshAction) shop->RefreshAction();
 }
 
-bool WeaponItemView1::Owned(const std::string& id) {
-  const Profile* p = CurrentProfile();
-  return p && p->OwnedWeapon(id);
-}
-bool WeaponItemView1::Active(const std::string& id) {
-  const Profile* p = CurrentProfile();
-  return p && p->CurrentWeapon() == id;
-}
+bool WeaponItemView1::Owned(const std::string& id) { return OwnedOf(false, id); }
+bool WeaponItemView1::Active(const std::string& id) { return ActiveOf(false, id); }
 void WeaponItemView1::SetActive(const std::string& id) {
-  if (Profile* p = CurrentProfile()) p->SetCurrentWeapon(id);
+  EquipOf(false, id);
   if (UIShop* shop = UIShop::Instance) {
     shop->RefreshWeapons();
     shop->SetWeapon(id);
@@ -205,16 +209,10 @@ bool ShopItemView2::BuyAtPrice(bool skin) {
   return true;
 }
 
-bool CharacterItemView2::Owned(const std::string& id) {
-  const Profile* p = CurrentProfile();
-  return p && p->OwnedSkin(id);
-}
-bool CharacterItemView2::Active(const std::string& id) {
-  const Profile* p = CurrentProfile();
-  return p && p->CurrentSkin() == id;
-}
+bool CharacterItemView2::Owned(const std::string& id) { return OwnedOf(true, id); }
+bool CharacterItemView2::Active(const std::string& id) { return ActiveOf(true, id); }
 void CharacterItemView2::SetActive(const std::string& id) {
-  if (Profile* p = CurrentProfile()) p->SetCurrentSkin(id);
+  EquipOf(true, id);
   LogEvent("shopA_equip_" + data.id);
   LogEvent("shopA_totalequip_skin");
 }
@@ -242,16 +240,10 @@ void CharacterItemView2::Buy() {
   if (GameEventController* events = GameEventController::Instance()) events->LogEventBuySkinShopA();
 }
 
-bool WeaponItemView2::Owned(const std::string& id) {
-  const Profile* p = CurrentProfile();
-  return p && p->OwnedWeapon(id);
-}
-bool WeaponItemView2::Active(const std::string& id) {
-  const Profile* p = CurrentProfile();
-  return p && p->CurrentWeapon() == id;
-}
+bool WeaponItemView2::Owned(const std::string& id) { return OwnedOf(false, id); }
+bool WeaponItemView2::Active(const std::string& id) { return ActiveOf(false, id); }
 void WeaponItemView2::SetActive(const std::string& id) {
-  if (Profile* p = CurrentProfile()) p->SetCurrentWeapon(id);
+  EquipOf(false, id);
   LogEvent("shopA_equip_" + data.id);
   LogEvent("shopA_totalequip_weapon");
 }

@@ -412,30 +412,32 @@ std::vector<WeaponItemView1*> UIShop::WeaponsLocked() {
   return out;
 }
 
-void UIShop::UnlockRandomSkin() {
+namespace {
+// B's random unlock of one kind: a uniform pick of the locked cells, paid at the kind's price,
+// its unlock count raised; nothing when nothing is locked or the gems do not suffice.
+template <class Cell>
+void UnlockRandom(const std::vector<Cell*>& locked, int (Profile::*price)() const, int (Profile::*count)() const,
+                  void (Profile::*setCount)(int), int& outNextPrice, const std::string& kind) {
   Profile* p = Profile::Instance();
-  const std::vector<CharacterItemView1*> locked = SkinsLocked();
-  if (!p || locked.empty() || p->CoinAmount() < p->CharacterSkinPrice()) return;
-  CharacterItemView1* pick = locked[static_cast<std::size_t>(engine::Random::Shared().Range(0, static_cast<int>(locked.size())))];
-  p->SetCoinAmount(p->CoinAmount() - p->CharacterSkinPrice());
-  p->SetIdSkinUnlock(p->IdSkinUnlock() + 1);
-  unlockPrice = p->CharacterSkinPrice();
+  if (!p || locked.empty() || p->CoinAmount() < (p->*price)()) return;
+  Cell* pick = locked[static_cast<std::size_t>(engine::Random::Shared().Range(0, static_cast<int>(locked.size())))];
+  p->SetCoinAmount(p->CoinAmount() - (p->*price)());
+  (p->*setCount)((p->*count)() + 1);
+  outNextPrice = (p->*price)();
   pick->Buy();
-  Log("shopB_totalbuyskin");
-  Log("shopB_buyskin_" + std::to_string(p->IdSkinUnlock()));
+  Log("shopB_totalbuy" + kind);
+  Log("shopB_buy" + kind + "_" + std::to_string((p->*count)()));
+}
+}  // namespace
+
+void UIShop::UnlockRandomSkin() {
+  UnlockRandom(SkinsLocked(), &Profile::CharacterSkinPrice, &Profile::IdSkinUnlock, &Profile::SetIdSkinUnlock, unlockPrice,
+               "skin");
 }
 
 void UIShop::UnlockRandomWeapon() {
-  Profile* p = Profile::Instance();
-  const std::vector<WeaponItemView1*> locked = WeaponsLocked();
-  if (!p || locked.empty() || p->CoinAmount() < p->WeaponSkinPrice()) return;
-  WeaponItemView1* pick = locked[static_cast<std::size_t>(engine::Random::Shared().Range(0, static_cast<int>(locked.size())))];
-  p->SetCoinAmount(p->CoinAmount() - p->WeaponSkinPrice());
-  p->SetIdWeaponUnlock(p->IdWeaponUnlock() + 1);
-  unlockPrice = p->WeaponSkinPrice();
-  pick->Buy();
-  Log("shopB_totalbuyweapon");
-  Log("shopB_buyweapon_" + std::to_string(p->IdWeaponUnlock()));
+  UnlockRandom(WeaponsLocked(), &Profile::WeaponSkinPrice, &Profile::IdWeaponUnlock, &Profile::SetIdWeaponUnlock,
+               unlockPrice, "weapon");
 }
 
 void UIShop::SetWeapon(const std::string&) {
