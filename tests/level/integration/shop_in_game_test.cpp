@@ -43,7 +43,8 @@ TEST_F(ShopInGame, TheHudButtonOpensTheShopOverTheLevelAndClosingDressesTheUnits
   profile->SetCoinAmount(1000);
   Tavik::SceneManager* screens = Tavik::SceneManager::Instance();
   screens->ReloadScene(Tavik::SceneID::Gameplay);
-  ASSERT_TRUE(StepUntil([&] { return Tavik::Gameplay::Instance() != first && SquadReady(); }, 600));
+  const engine::ComponentHandle<Tavik::Gameplay> old = engine::MakeHandle(first);
+  ASSERT_TRUE(StepUntil([&] { return !old && Tavik::Gameplay::Instance() != nullptr && SquadReady(); }, 600));
   Tavik::Gameplay* gp = Tavik::Gameplay::Instance();
   ASSERT_TRUE(StepUntil([&] { return gp->shopButton->gameObject().activeInHierarchy(); }, 120))
       << "the shop button shows from level 3 while the level waits for its first touch";
