@@ -263,8 +263,10 @@ TEST_F(ShopTest, VideoGemsArriveWithTheLastGemOrWhenTheShopGoesFirst) {
     profile->SetCoinAmount(100);
     UIShop2* a = Open<UIShop2>("screens/ShopA");
     ASSERT_NE(a, nullptr);
+    Ads* ads = Ads::Instance();
+    for (int i = 0; i < 600 && !ads->RewardedVideoReady(); ++i) Step();
     a->AdsGem();
-    Step(60);  // the 0.5 s video is watched
+    for (int i = 0; i < 600 && a->OutstandingGems() == 0; ++i) Step();  // the 0.5 s video is watched
     ASSERT_EQ(a->OutstandingGems(), ShopScreen::kAdsCoin) << "the gems are flying";
     EXPECT_FALSE(a->adsGemButton->interactable());
     EXPECT_EQ(profile->CoinAmount(), 100);
