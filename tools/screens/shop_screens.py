@@ -105,8 +105,8 @@ def preview_animator():
 
 def cell_template(variant):
     """The look of one cell: the body (Panel) with the icon, the locked overlay and (A) the price
-    tag; the equipped / selected mark; the select control over the whole cell, bound to the
-    cell's "Select" (its ShopItemView is added by each instance)."""
+    tag; the equipped / selected mark; the select control over the whole cell (each instance
+    adds its ShopItemView and binds the control to its "Select")."""
     children = [
         obj("Selected", [rt((0.5, 0.5), size=(170, 170)), img("panel", "#FFD54A")], active=False),
         obj("Panel", [rt((0.5, 0.5), size=(150, 150)), img("panel", "#2D3A56")], [
@@ -119,8 +119,7 @@ def cell_template(variant):
             "startColor": {"min": "#FFD23A", "max": "#FFFFFF"}, "maxParticles": 24},
             "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 16}]},
             "shape": {"shape": "Circle", "radius": 40}}]),
-        obj("Select", [rt((0.5, 0.5), size=(160, 160)), img(None, "#00000000", True),
-                       button("", "ShopItemView", "Select")]),
+        obj("Select", [rt((0.5, 0.5), size=(160, 160)), img(None, "#00000000", True), {"type": "Button"}]),
     ]
     if variant == "A":
         children[1]["children"].append(
@@ -144,7 +143,9 @@ def cell(kind_path, i, item, variant, kind):
     col, row = i % 4, i // 4
     return {"template": "screens/ShopCell" + variant, "name": "Cell%d" % i,
             "components": {"RectTransform": {"anchoredPosition": [-255 + 170 * col, -95 - 175 * row]}},
-            "addComponents": [comp]}
+            "addComponents": [comp],
+            "overrides": {"Select": {"components": {"Button": {
+                "onClick": [{"target": path, "component": "ShopItemView", "method": "Select"}]}}}}}
 
 
 def cell_list(name, item, entries, variant, kind, visible):
