@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/app.h"
 #include "platform/core/process_reset.h"
@@ -29,8 +30,10 @@ class HeadlessRun : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  int Run(std::string& outErr) {
+  // One run of the game, booted like a fresh process; `faults` fails the write steps it names.
+  int Run(std::string& outErr, engine::WriteFaultHook faults = {}) {
     engine::ResetProcessState();  // each run boots like a fresh game
+    engine::SetWriteFaultHook(std::move(faults));
     Tavik::AppOptions o;
     o.headless = true;
     o.frames = 120;
@@ -44,14 +47,13 @@ class HeadlessRun : public ::testing::Test {
 };
 
 TEST_F(HeadlessRun, UnsavedChangesAtTheEndFailTheRunAndSaySo) {
-  engine::SetWriteFaultHook([](engine::WriteStep step, const fs::path&) { return step == engine::WriteStep::Rename; });
   std::string err;
-  EXPECT_EQ(Run(err), Tavik::kExitUnsaved);
+  EXPECT_EQ(Run(err, [](engine::WriteStep step, const fs::path&) { return step == engine::WriteStep::Rename; }),
+            Tavik::kExitUnsaved);
   EXPECT_NE(err.find("game: the profile could not be saved: cannot write the save file"), std::string::npos) << err;
   EXPECT_NE(err.find("game: settings not saved"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir_ / "save.dat"));
 
-  engine::SetWriteFaultHook({});
   EXPECT_EQ(Run(err), 0) << err;
   EXPECT_TRUE(fs::exists(dir_ / "save.dat"));
 }

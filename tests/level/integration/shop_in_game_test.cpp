@@ -41,7 +41,9 @@ TEST_F(ShopInGame, TheHudButtonOpensTheShopOverTheLevelAndClosingDressesTheUnits
   Tavik::Profile* profile = Tavik::Profile::Instance();
   profile->SetLevel(3);
   profile->SetCoinAmount(1000);
+  // The next level's screen, as a won level brings it: the overlay goes, the screen reloads.
   Tavik::SceneManager* screens = Tavik::SceneManager::Instance();
+  screens->CloseScene(Tavik::SceneID::Home);
   screens->ReloadScene(Tavik::SceneID::Gameplay);
   const engine::ComponentHandle<Tavik::Gameplay> old = engine::MakeHandle(first);
   ASSERT_TRUE(StepUntil([&] { return !old && Tavik::Gameplay::Instance() != nullptr && SquadReady(); }, 600));

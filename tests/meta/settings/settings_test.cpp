@@ -24,6 +24,7 @@
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/phone_bridge.h"
 #include "platform/storage/key_value_store.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/test_driver.h"
 #include "platform/ui/ui.h"
@@ -59,6 +60,7 @@ class SettingsTest : public ::testing::Test {
     });
     engine::Scene& boot = world->CreateScene("GameManager");
     screens = &world->CreateObject("SceneManager", boot)->AddComponent<SceneManager>();
+    world->CreateObject("EventSystem", boot)->AddComponent<engine::ui::EventSystem>();  // the gameplay HUD has one
     ASSERT_NE(Profile::Instance(), nullptr);
     driver = std::make_unique<engine::ui::TestDriver>(*world);
   }
