@@ -13,11 +13,11 @@
 #include <glm/vec3.hpp>
 
 #include "app/app.h"
-#include "app/process_state.h"
 #include "framework/services/analytics.h"
 #include "level/props/prop_services.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/process_reset.h"
 #include "platform/core/world.h"
 #include "platform/data/content.h"
 #include "platform/data/registry.h"
@@ -57,7 +57,7 @@ class PropWorld : public ::testing::Test {
   void SetUp() override {
     scratch = std::make_unique<test_support::ScratchStorage>("props");
     ASSERT_TRUE(scratch->ok());
-    Tavik::ResetGameProcessState();
+    engine::ResetProcessState();
     Tavik::RegisterAllComponents(registry);
     content = std::make_unique<engine::Content>(GAME_CONTENT_DIR, registry);
     engine::Log::SetSink([this](engine::LogLevel, std::string_view m) { logs.emplace_back(m); });
@@ -82,7 +82,7 @@ class PropWorld : public ::testing::Test {
     world.reset();
     content.reset();
     engine::Log::SetSink({});
-    Tavik::ResetGameProcessState();
+    engine::ResetProcessState();
     engine::Screen::SetSize(720, 1280);
     scratch.reset();
   }
