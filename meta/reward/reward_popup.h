@@ -99,7 +99,6 @@ class RewardPopup : public Scene {
   static inline const engine::ProcessReset resetStatics_{[] {
     skinRewardCompleteAction = nullptr;
     weaponRewardCompleteAction = nullptr;
-    sceneAvailable = nullptr;
     OnSfx.Clear();
   }};
 
