@@ -117,12 +117,10 @@ class BabyGroup : public engine::Component {
 
   // ---- Hooks for tests and tools --------------------------------------------------------------
   static inline std::function<void(Baby&)> activeImposterHook;
-  // Test and tool seam: answers "has the level started" in place of Gameplay::Started.
+  // For tests and tools: answers "has the level started" in place of Gameplay::Started.
   static inline std::function<bool()> levelStartedHook;
   static inline const engine::ProcessReset resetHooks_{[] {
     activeImposterHook = nullptr;
-    setInvisibleHook = nullptr;
-    takeOpenDoorCardHook = nullptr;
     levelStartedHook = nullptr;
   }};
   // For tests and tools: replaces the squad's list (first = leader).
