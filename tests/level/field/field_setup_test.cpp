@@ -16,6 +16,7 @@
 #include "level/field/ship.h"
 #include "level/props/key.h"
 #include "platform/physics/collider.h"
+#include "squad/runes/rune_kinds.h"
 
 namespace level_test {
 namespace {
@@ -132,8 +133,8 @@ TEST_F(FieldSetup, LevelCountsUnitsKeysRunesTheBonusGroupAndTheLivingEnemies) {
     Child<Tavik::RedMan>(r, "B", {3, 0, 6}, "Enemy");
     Child<Tavik::Baby>(r, "Blue");
     Child<Tavik::Baby>(r, "Caged").isWhite = true;
-    Child<Tavik::Rune>(r, "Rune1");
-    Child<Tavik::Rune>(r, "Rune2");
+    Child<Tavik::CoinRune>(r, "Rune1");
+    Child<Tavik::CoinRune>(r, "Rune2");
     Child<Tavik::Key>(r, "Key");
   });
   EXPECT_TRUE(level.Bonus());
