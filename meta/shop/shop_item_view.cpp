@@ -42,6 +42,14 @@ void EquipOf(bool skin, const std::string& id) {
   else p->SetCurrentWeapon(id);
 }
 
+// Shop B's screen after one of its cells bought its item.
+void NotifyShopBBought() {
+  UIShop* shop = UIShop::Instance;
+  if (!shop) return;
+  shop->OnBuy();
+  if (shop->RefreshAction) shop->RefreshAction();
+}
+
 }  // namespace
 
 std::shared_ptr<engine::ui::Sprite> ShopIcon(const std::string& folder, const std::string& name) {
@@ -129,9 +137,7 @@ void CharacterItemView1::Buy() {
   if (Profile* p = CurrentProfile()) p->BuySkin(data.id);
   LogEvent("shopB_own_" + data.id);
   Select();
-  UIShop* shop = UIShop::Instance;
-  if (shop) shop->OnBuy();
-  if (shop && shop->RefreshAction) shop->RefreshAction();
+  NotifyShopBBought();
 }
 
 bool WeaponItemView1::Owned(const std::string& id) { return OwnedOf(false, id); }
@@ -155,9 +161,7 @@ void WeaponItemView1::Buy() {
   if (!HasEntry()) return;
   if (Profile* p = CurrentProfile()) p->BuyWeapon(data.id);
   Select();
-  UIShop* shop = UIShop::Instance;
-  if (shop) shop->OnBuy();
-  if (shop && shop->RefreshAction) shop->RefreshAction();
+  NotifyShopBBought();
 }
 
 // ---- Shop A -------------------------------------------------------------------------------------

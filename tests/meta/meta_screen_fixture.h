@@ -19,6 +19,8 @@
 #include "framework/profile/profile.h"
 #include "framework/profile/profile_links.h"
 #include "framework/profile/save_passphrase.h"
+#include "framework/profile/skin_data.h"
+#include "framework/profile/weapon_data.h"
 #include "framework/screens/scene_manager.h"
 #include "framework/services/ads.h"
 #include "platform/core/game_object.h"
@@ -32,6 +34,19 @@
 #include "platform/ui/ui.h"
 
 namespace meta_test {
+
+// Catalogue entries for a test's profile: a locked skin, a weapon, each with only its name.
+inline std::shared_ptr<const Tavik::SkinData> LockedSkin(const std::string& id) {
+  auto s = std::make_shared<Tavik::SkinData>();
+  s->Locked = true;
+  s->name = id;
+  return s;
+}
+inline std::shared_ptr<const Tavik::WeaponData> Weapon(const std::string& id) {
+  auto w = std::make_shared<Tavik::WeaponData>();
+  w->name = id;
+  return w;
+}
 
 class MetaScreenTest : public ::testing::Test {
  protected:

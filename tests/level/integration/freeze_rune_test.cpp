@@ -17,12 +17,7 @@ class FreezeRuneInLevel : public RealGame {};
 TEST_F(FreezeRuneInLevel, OnlyTheActorsStillFrozenThawEachToTheStateItLeft) {
   WriteList("Level,Note\nTest/TestFreeze,\n");
   Boot();
-  ASSERT_TRUE(StepUntil(
-      [] {
-        Tavik::BabyGroup* g = Tavik::BabyGroup::Instance();
-        return g != nullptr && g->Initialized() && g->LeaderBaby() != nullptr;
-      },
-      600));
+  ASSERT_TRUE(WaitForSquad());
   Tavik::Level* level = Tavik::Gameplay::Instance()->Level();
   ASSERT_EQ(level->Redmans().size(), 2u);
   ASSERT_EQ(level->GunRedmans().size(), 1u);

@@ -15,12 +15,7 @@ class RunesInLevel : public RealGame {};
 TEST_F(RunesInLevel, ARunningUnitTakesARuneWithTheLevelsOwnStepsAndTheManagerEndsIt) {
   WriteList("Level,Note\nTest/TestRunes,\n");
   Boot();
-  ASSERT_TRUE(StepUntil(
-      [] {
-        Tavik::BabyGroup* g = Tavik::BabyGroup::Instance();
-        return g != nullptr && g->Initialized() && g->LeaderBaby() != nullptr;
-      },
-      600));
+  ASSERT_TRUE(WaitForSquad());
   Tavik::Level* level = Tavik::Gameplay::Instance()->Level();
   ASSERT_NE(level, nullptr);
   EXPECT_EQ(level->NumberPowerUp, 3);

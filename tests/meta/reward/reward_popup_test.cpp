@@ -43,17 +43,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::shared_ptr<const SkinData> LockedSkin(const std::string& id) {
-  auto s = std::make_shared<SkinData>();
-  s->Locked = true;
-  s->name = id;
-  return s;
-}
-std::shared_ptr<const WeaponData> Weapon(const std::string& id) {
-  auto w = std::make_shared<WeaponData>();
-  w->name = id;
-  return w;
-}
+using meta_test::LockedSkin;
+using meta_test::Weapon;
 
 class RewardTest : public meta_test::MetaScreenTest {
  protected:

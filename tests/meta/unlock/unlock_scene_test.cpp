@@ -48,22 +48,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::shared_ptr<const SkinData> Skin(const std::string& id, bool locked = true) {
-  auto s = std::make_shared<SkinData>();
-  s->Locked = locked;
-  s->name = id;
-  return s;
-}
-std::shared_ptr<const WeaponData> Weapon(const std::string& id) {
-  auto w = std::make_shared<WeaponData>();
-  w->name = id;
-  return w;
-}
+using meta_test::LockedSkin;
+using meta_test::Weapon;
 
 class Unlock : public meta_test::MetaScreenTest {
  protected:
   int skinHandBacks = 0, weaponHandBacks = 0;
-  std::vector<std::shared_ptr<const SkinData>> skins{Skin("skins1"), Skin("skins2")};
+  std::vector<std::shared_ptr<const SkinData>> skins{LockedSkin("skins1"), LockedSkin("skins2")};
   std::vector<std::shared_ptr<const WeaponData>> weapons{Weapon("Default"), Weapon("DragonKick"), Weapon("BombWeapon")};
   engine::InputState input;
   engine::ScriptedInput script;
